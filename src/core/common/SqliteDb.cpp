@@ -1,0 +1,249 @@
+#include "core/common/SqliteDb.h"
+
+#include <sqlite3.h>
+#include <utility>
+
+#include <QFile>
+
+namespace common {
+
+SqliteDb::~SqliteDb()
+{
+    close();
+}
+
+SqliteDb::SqliteDb(SqliteDb&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)), m_openError(other.m_openError)
+{
+}
+
+SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_openError = other.m_openError;
+    }
+    return *this;
+}
+
+bool SqliteDb::open(const QString& path, Mode mode, int busyTimeoutMs)
+{
+    close();
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        m_openError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+    m_openError.clear();
+    return true;
+}
+
+void SqliteDb::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool SqliteDb::exec(const char* sql)
+{
+    if (!m_db)
+        return false;
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqliteStatement SqliteDb::prepare(const char* sql)
+{
+    if (!m_db)
+        return {};
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return {};
+    }
+    return SqliteStatement(m_db, stmt);
+}
+
+QString SqliteDb::lastError() const
+{
+    if (!m_db)
+        return m_openError.isEmpty() ? QStringLiteral("database not open") : m_openError;
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+qint64 SqliteDb::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_failed(other.m_failed)
+{
+}
+
+SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_failed = other.m_failed;
+    }
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, QStringView text)
+{
+    return bind(index, text.toUtf8());
+}
+
+SqliteStatement& SqliteStatement::bind(int index, const QByteArray& utf8Text)
+{
+    if (m_stmt
+        && sqlite3_bind_text64(m_stmt, index, utf8Text.constData(), static_cast<sqlite3_uint64>(utf8Text.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8)
+            != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, qint64 value)
+{
+    if (m_stmt && sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, double value)
+{
+    if (m_stmt && sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bindNull(int index)
+{
+    if (m_stmt && sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
+bool SqliteStatement::next()
+{
+    if (!m_stmt || m_failed)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_failed = true;
+    return false;
+}
+
+bool SqliteStatement::run()
+{
+    if (!m_stmt || m_failed)
+        return false;
+    int rc = sqlite3_step(m_stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_DONE)
+        m_failed = true;
+    return rc == SQLITE_DONE;
+}
+
+void SqliteStatement::reset()
+{
+    if (m_stmt) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    m_failed = false;
+}
+
+int SqliteStatement::columnCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+qint64 SqliteStatement::columnInt64(int column) const
+{
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
+}
+
+double SqliteStatement::columnDouble(int column) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return text ? QString::fromUtf8(text, size) : QString();
+}
+
+bool SqliteStatement::columnIsNull(int column) const
+{
+    return columnType(column) == SQLITE_NULL;
+}
+
+int SqliteStatement::columnType(int column) const
+{
+    return m_stmt ? sqlite3_column_type(m_stmt, column) : SQLITE_NULL;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db)
+{
+    m_active = m_db.exec("BEGIN TRANSACTION");
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    rollback();
+}
+
+bool SqliteTransaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (!m_db.exec("COMMIT TRANSACTION"))
+        return false;
+    m_active = false;
+    return true;
+}
+
+void SqliteTransaction::rollback()
+{
+    if (m_active) {
+        m_db.exec("ROLLBACK TRANSACTION");
+        m_active = false;
+    }
+}
+
+} // namespace common

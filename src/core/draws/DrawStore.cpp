@@ -1,0 +1,198 @@
+#include "core/draws/DrawStore.h"
+
+#include <algorithm>
+
+#include <QFileInfo>
+
+#include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
+
+namespace draws {
+
+using common::SqliteDb;
+
+namespace {
+
+bool openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadOnly)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    return db.open(file, mode, 15000);
+}
+
+constexpr const char* kNewestFirst = "SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id DESC";
+
+DrawRecord readRow(const common::SqliteStatement& q)
+{
+    DrawRecord r;
+    r.id = q.columnInt(0);
+    r.qihao = q.columnText(1);
+    r.riqi = q.columnDouble(2);
+    r.hong = q.columnText(3);
+    r.lan = q.columnText(4);
+    return r;
+}
+
+} // namespace
+
+DrawStore::DrawStore(app::AppPaths paths)
+    : m_paths(std::move(paths)), m_databaseFile(m_paths.sqlDataDir + QString::fromLatin1(DRAW_DATABASE_FILE))
+{
+}
+
+DrawStore::DrawStore(app::AppPaths paths, const QDate& today) : DrawStore(std::move(paths))
+{
+    m_freshness = checkFreshness(today);
+}
+
+int DrawStore::readLatest()
+{
+    SqliteDb db;
+    if (!openDatabase(db, m_databaseFile))
+        return -1;
+    auto q = db.prepare(kNewestFirst);
+    if (!q.next())
+        return -1;
+    m_latest = readRow(q);
+    return 0;
+}
+
+Freshness DrawStore::checkFreshness(const QDate& today)
+{
+    if (!QFileInfo::exists(m_databaseFile))
+        return Freshness::Missing;
+    if (readLatest() != 0)
+        return Freshness::Broken;
+    const QDate drawDate = common::fromOleDate(m_latest.riqi).date();
+    const qint64 d = drawDate.daysTo(today);
+    switch (drawDate.dayOfWeek()) {
+    case Qt::Sunday:
+    case Qt::Tuesday:
+        return d >= 3 ? Freshness::Stale : Freshness::Current;
+    case Qt::Thursday:
+        return d >= 4 ? Freshness::Stale : Freshness::Current;
+    default:
+        return Freshness::Current;
+    }
+}
+
+bool DrawStore::loadInto(QList<DrawRecord>& list, int limit) const
+{
+    SqliteDb db;
+    if (!openDatabase(db, m_databaseFile))
+        return false;
+    auto q = db.prepare("SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id DESC LIMIT ?");
+    q.bind(1, qMax(limit, 0));
+    int taken = 0;
+    while (q.next()) {
+        list.append(readRow(q));
+        ++taken;
+    }
+    return !q.failed() && taken > 0;
+}
+
+bool DrawStore::loadRecent(int count, bool useCount)
+{
+    return loadInto(m_recent, useCount ? count : 5);
+}
+
+bool DrawStore::loadHistory(int count, bool useCount)
+{
+    return loadInto(m_history, useCount ? count : 6);
+}
+
+DrawRecord DrawStore::recentAt(int i) const
+{
+    return (i >= 1 && i <= m_recent.size()) ? m_recent[i - 1] : DrawRecord{};
+}
+
+DrawRecord DrawStore::historyAt(int i) const
+{
+    return (i >= 1 && i <= m_history.size()) ? m_history[i - 1] : DrawRecord{};
+}
+
+QString DrawStore::numbersOfIssue(const QString& issue) const
+{
+    SqliteDb db;
+    if (!openDatabase(db, m_databaseFile))
+        return {};
+    auto q = db.prepare("SELECT hong, lan FROM ssqtable WHERE qihao = ? ORDER BY id DESC");
+    q.bind(1, issue);
+    if (!q.next())
+        return {};
+    return q.columnText(0) + u'|' + q.columnText(1);
+}
+
+quint64 redMaskOf(QStringView hong)
+{
+    quint64 mask = 0;
+    int count = 0;
+    for (const auto part : hong.split(u' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 1 || n > 33)
+            return 0;
+        const quint64 bit = quint64(1) << n;
+        if (mask & bit)
+            return 0;
+        mask |= bit;
+        ++count;
+    }
+    return count == 6 ? mask : 0;
+}
+
+std::vector<quint64> DrawStore::drawnRedMasks() const
+{
+    std::vector<quint64> masks;
+    SqliteDb db;
+    if (!openDatabase(db, m_databaseFile))
+        return masks;
+    auto q = db.prepare("SELECT hong FROM ssqtable");
+    while (q.next()) {
+        if (const quint64 m = redMaskOf(q.columnText(0)))
+            masks.push_back(m);
+    }
+    if (q.failed())
+        return {};
+    std::sort(masks.begin(), masks.end());
+    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
+    return masks;
+}
+
+QList<DrawRecord> DrawStore::allDraws() const
+{
+    QList<DrawRecord> all;
+    SqliteDb db;
+    if (!openDatabase(db, m_databaseFile))
+        return all;
+    auto q = db.prepare("SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id ASC");
+    while (q.next())
+        all.append(readRow(q));
+    if (q.failed())
+        return {};
+    return all;
+}
+
+DrawStore::AppendOutcome DrawStore::appendDraw(const app::AppPaths& paths, const QString& issue,
+                                               const QDateTime& drawTime, const QString& reds, const QString& blue)
+{
+    const QString file = paths.sqlDataDir + QString::fromLatin1(DRAW_DATABASE_FILE);
+    const QString failed = QStringLiteral("第：") + issue + QStringLiteral("数据保存失败！");
+    SqliteDb db;
+    if (!openDatabase(db, file, SqliteDb::Mode::ReadWrite))
+        return {false, failed + (QFileInfo::exists(file) ? db.lastError() : QStringLiteral("数据库文件不存在"))};
+    const auto stored = common::parseDateTimeText(common::drawTimeText(drawTime));
+    common::SqliteTransaction tx(db);
+    auto insert = db.prepare("INSERT INTO ssqtable (qihao, riqi, hong, lan) VALUES (?, ?, ?, ?)");
+    insert.bind(1, issue).bind(2, common::toOleDate(stored.value_or(drawTime))).bind(3, reds).bind(4, blue);
+    if (!tx.isActive() || !insert.run()) {
+        const QString error = db.lastError();
+        tx.rollback();
+        return {false, failed + error};
+    }
+    if (!tx.commit())
+        return {false, failed + db.lastError()};
+    return {true, QStringLiteral("第：") + issue + QStringLiteral("数据保存成功！")};
+}
+
+} // namespace draws

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <vector>
+
+#include "core/app/AppPaths.h"
+#include "core/draws/DrawRecord.h"
+
+namespace draws {
+
+/// The store's verdict on the draw database.
+enum class Freshness
+{
+    Broken = -1, ///< a database step failed (an empty table included)
+    Current = 0,
+    Stale = 1,   ///< a newer draw than the newest row should exist
+    Missing = 2, ///< the database file does not exist
+};
+
+/// File name of the draw database inside sqlDataDir.
+inline constexpr const char* DRAW_DATABASE_FILE = "ssq.db";
+
+/// The SQL that creates the draw table; the package installer and the tests build databases with it.
+inline constexpr const char* DRAW_TABLE_SQL =
+    "CREATE TABLE ssqtable (id INTEGER PRIMARY KEY, qihao TEXT UNIQUE, riqi REAL, hong TEXT, lan TEXT)";
+
+/// Reader of the draw database (SqlData/ssq.db), made for one task and dropped after it.
+/// Every operation opens its own connection (read-only) and closes it again, so stores on different
+/// threads never share one. Failures come back as false, -1, Broken, an empty text or an empty record.
+class DrawStore
+{
+public:
+    explicit DrawStore(app::AppPaths paths);
+
+    /// The form used by the start-up checks: runs checkFreshness(today) once and keeps the verdict.
+    DrawStore(app::AppPaths paths, const QDate& today);
+
+    const app::AppPaths& paths() const { return m_paths; }
+    const QString& databaseFile() const { return m_databaseFile; }
+    const QString& packageDir() const { return m_paths.updateDir; }
+
+    /// Reads the newest row into latestDraw(): 0 on success, -1 on any failure (missing file, empty table).
+    int readLatest();
+
+    /// Missing when the file is absent; Broken when the newest row cannot be read; else Stale or Current
+    /// by the newest draw's weekday and the whole days d from its date to `today`: Sunday or Tuesday with
+    /// d >= 3, Thursday with d >= 4 give Stale; any other case is Current. Fills latestDraw().
+    Freshness checkFreshness(const QDate& today);
+
+    /// Append up to `count` newest rows (5 when !useCount) to the recent list. False when nothing could be read.
+    bool loadRecent(int count, bool useCount);
+    /// The same into the history list (6 rows when !useCount).
+    bool loadHistory(int count, bool useCount);
+
+    int recentCount() const { return static_cast<int>(m_recent.size()); }
+    int historyCount() const { return static_cast<int>(m_history.size()); }
+    /// The i-th record counting from 1 (1 = newest); an empty record when i is out of range.
+    DrawRecord recentAt(int i) const;
+    DrawRecord historyAt(int i) const;
+    const QList<DrawRecord>& history() const { return m_history; }
+
+    DrawRecord latestDraw() const { return m_latest; }
+
+    /// "hong|lan" of the draw with this issue ("01 05 12 20 23 31|07"), empty when unknown or on failure.
+    QString numbersOfIssue(const QString& issue) const;
+
+    /// Every stored draw's red set as a bit mask (bit n for red n, 1..33), sorted and without repeats.
+    /// Rows whose reds are not six distinct numbers 1..33 are passed over. Empty on failure.
+    std::vector<quint64> drawnRedMasks() const;
+
+    /// Every stored draw, oldest first (ascending id). Empty on failure.
+    QList<DrawRecord> allDraws() const;
+
+    Freshness freshness() const { return m_freshness; }
+    bool needsPackage() const { return m_freshness == Freshness::Missing || m_freshness == Freshness::Broken; }
+
+    /// The outcome of appendDraw: whether the row was stored, and the status line text.
+    struct AppendOutcome
+    {
+        bool ok = false;
+        QString statusText;
+    };
+
+    /// Appends one draw in a transaction on its own connection. The status text is "第：" + issue + "数据保存成功！",
+    /// or "第：" + issue + "数据保存失败！" followed by the database's error text. The time is stored as its
+    /// draw-time text says (whole seconds). The database file must already exist.
+    static AppendOutcome appendDraw(const app::AppPaths& paths, const QString& issue, const QDateTime& drawTime,
+                                    const QString& reds, const QString& blue);
+
+private:
+    bool loadInto(QList<DrawRecord>& list, int limit) const;
+
+    app::AppPaths m_paths;
+    QString m_databaseFile;
+    DrawRecord m_latest;
+    QList<DrawRecord> m_recent;
+    QList<DrawRecord> m_history;
+    Freshness m_freshness = Freshness::Missing;
+};
+
+/// Red mask of a "hong" text: bit n for each red n; 0 unless exactly six distinct numbers 1..33.
+quint64 redMaskOf(QStringView hong);
+
+} // namespace draws

@@ -1,0 +1,165 @@
+#include "core/plans/PlanStore.h"
+
+#include "core/common/OleDateTime.h"
+
+namespace plans {
+
+namespace {
+
+/// The row key of a decimal id text; -1 (no row) when it is not one.
+qint64 parseId(const QString& id)
+{
+    bool ok = false;
+    const qint64 value = id.trimmed().toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+/// A plan time normalised to the store format; an unreadable text becomes the zero date-time.
+QString normalisedTime(const QString& ptime)
+{
+    const auto t = common::parseDateTimeText(ptime);
+    return formatStoreTime(t ? *t : common::zeroDateTime());
+}
+
+} // namespace
+
+QString formatStoreTime(const QDateTime& t)
+{
+    return common::formatStoreTime(t);
+}
+
+QString PlanListRow::comboText() const
+{
+    return pname + u'|' + ptime + u'|' + pqhao + u'期';
+}
+
+PlanStore::PlanStore(app::AppPaths paths, const QDateTime& now)
+    : m_paths(std::move(paths)), m_databaseFile(m_paths.planDir + QStringLiteral("plan.db"))
+{
+    m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, 15000);
+    ensureTables(now);
+}
+
+bool PlanStore::tableExists(const char* name)
+{
+    auto q = m_db.prepare("SELECT count(*) FROM sqlite_master WHERE name LIKE ? AND type IN ('table', 'view')");
+    q.bind(1, QByteArray(name));
+    // A catalogue that cannot be read counts as "present": creating over a file we cannot read must not happen.
+    if (!q.next())
+        return true;
+    return q.columnInt(0) > 0;
+}
+
+void PlanStore::ensureTables(const QDateTime& now)
+{
+    if (!m_db.isOpen())
+        return;
+    if (!tableExists("planTable"))
+        m_db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, pqhao TEXT(7), "
+                  "pfs INTEGER, presult TEXT)");
+    if (!tableExists("sysTable")) {
+        if (m_db.exec("CREATE TABLE sysTable (updatetime TEXT, opentime TEXT)"))
+            insertSystemRow(now.addDays(-8), now);
+    }
+}
+
+bool PlanStore::runWrite(common::SqliteStatement statement)
+{
+    if (!statement.isValid())
+        return false;
+    m_db.exec("BEGIN TRANSACTION");
+    if (statement.run() && m_db.exec("COMMIT TRANSACTION"))
+        return true;
+    m_db.exec("ROLLBACK TRANSACTION");
+    return false;
+}
+
+bool PlanStore::setUpdateTime(const QDateTime& t)
+{
+    auto s = m_db.prepare("UPDATE sysTable SET updatetime = ?");
+    s.bind(1, formatStoreTime(t));
+    return runWrite(std::move(s));
+}
+
+bool PlanStore::setOpenTime(const QDateTime& t)
+{
+    auto s = m_db.prepare("UPDATE sysTable SET opentime = ?");
+    s.bind(1, formatStoreTime(t));
+    return runWrite(std::move(s));
+}
+
+bool PlanStore::insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime)
+{
+    auto s = m_db.prepare("INSERT INTO sysTable (updatetime, opentime) VALUES (?, ?)");
+    s.bind(1, formatStoreTime(updateTime)).bind(2, formatStoreTime(openTime));
+    return runWrite(std::move(s));
+}
+
+QDateTime PlanStore::updateTime() const
+{
+    return common::zeroDateTime();
+}
+
+bool PlanStore::insertPlan(const PlanRecord& plan)
+{
+    auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
+    s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, plan.presult);
+    return runWrite(std::move(s));
+}
+
+bool PlanStore::updatePlan(const PlanRecord& plan)
+{
+    auto s = m_db.prepare("UPDATE planTable SET pname = ?, ptime = ?, pqhao = ?, pfs = ?, presult = ? WHERE id = ?");
+    s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, plan.presult);
+    s.bind(6, plan.id);
+    return runWrite(std::move(s));
+}
+
+bool PlanStore::deletePlan(const QString& id)
+{
+    auto s = m_db.prepare("DELETE FROM planTable WHERE id = ?");
+    s.bind(1, parseId(id));
+    return runWrite(std::move(s));
+}
+
+bool PlanStore::deleteAllPlans()
+{
+    return runWrite(m_db.prepare("DELETE FROM planTable"));
+}
+
+QString PlanStore::planResult(const QString& id)
+{
+    auto q = m_db.prepare("SELECT presult FROM planTable WHERE id = ?");
+    q.bind(1, parseId(id));
+    if (!q.next())
+        return {};
+    const QString result = q.columnText(0);
+    return q.next() ? QString() : result;
+}
+
+PlanRecord PlanStore::planById(const QString& id)
+{
+    auto q = m_db.prepare("SELECT id, pname, ptime, pqhao, pfs, presult FROM planTable WHERE id = ?");
+    q.bind(1, parseId(id));
+    if (!q.next())
+        return {};
+    PlanRecord r;
+    r.id = q.columnInt64(0);
+    r.pname = q.columnText(1);
+    r.ptime = q.columnText(2);
+    r.pqhao = q.columnText(3);
+    r.pfs = q.columnInt(4);
+    r.presult = q.columnText(5);
+    return q.next() ? PlanRecord{} : r;
+}
+
+QList<PlanListRow> PlanStore::planRows()
+{
+    QList<PlanListRow> rows;
+    auto q = m_db.prepare("SELECT id, pname, ptime, pqhao FROM planTable ORDER BY id DESC");
+    while (q.next())
+        rows.append({q.columnInt64(0), q.columnText(1), q.columnText(2), q.columnText(3)});
+    return rows;
+}
+
+} // namespace plans

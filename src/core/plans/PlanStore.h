@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include "core/app/AppPaths.h"
+#include "core/common/SqliteDb.h"
+
+namespace plans {
+
+/// One saved plan.
+struct PlanRecord
+{
+    qint64 id = 0;
+    QString pname;   ///< "针对" + issue + "期预测方案"
+    QString ptime;   ///< time of saving, store format "2014-3-7-9:5:0"
+    QString pqhao;   ///< the issue the plan is for
+    int pfs = 0;     ///< the casting method (1..5)
+    QString presult; ///< the bets text
+
+    bool operator==(const PlanRecord&) const = default;
+};
+
+/// One row of the plan list: what the plans page's list and the prize page's combo box show.
+struct PlanListRow
+{
+    qint64 id = 0;
+    QString pname;
+    QString ptime;
+    QString pqhao;
+
+    /// The combo box text: pname + "|" + ptime + "|" + pqhao + "期".
+    QString comboText() const;
+};
+
+/// The plan database Plan/plan.db (SQLite): tables planTable and sysTable. Every value reaches SQL through
+/// bound parameters; every write runs in its own transaction. A file that cannot be opened or is not a
+/// database makes writes answer false and reads answer empty; nothing in it is overwritten.
+class PlanStore
+{
+public:
+    /// Opens (creating when missing) planDir + "plan.db" with a 15 s busy timeout and ensures both tables;
+    /// `now` dates the sysTable row when that table is created.
+    PlanStore(app::AppPaths paths, const QDateTime& now);
+
+    const app::AppPaths& paths() const { return m_paths; }
+    const QString& databaseFile() const { return m_databaseFile; }
+    bool isOpen() const { return m_db.isOpen(); }
+
+    /// Creates planTable and sysTable when missing; only a newly created sysTable gets its row
+    /// (updatetime = now - 8 days, opentime = now).
+    void ensureTables(const QDateTime& now);
+
+    bool setUpdateTime(const QDateTime& t);
+    bool setOpenTime(const QDateTime& t);
+    bool insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime);
+
+    /// The zero date-time 1899-12-30 00:00:00: the stored row is written but never read back.
+    QDateTime updateTime() const;
+
+    /// ptime is read as a date-time and written again in the store format.
+    bool insertPlan(const PlanRecord& plan);
+    bool updatePlan(const PlanRecord& plan);
+    /// `id` is the decimal text of the row key; anything else matches no row.
+    bool deletePlan(const QString& id);
+    bool deleteAllPlans();
+
+    /// presult of the plan with this id; empty unless exactly one row matches.
+    QString planResult(const QString& id);
+    /// The plan with this id; an empty record (id 0, pfs 0) unless exactly one row matches.
+    PlanRecord planById(const QString& id);
+
+    /// id, pname, ptime, pqhao of every plan, newest (largest id) first.
+    QList<PlanListRow> planRows();
+
+    /// Id of the last inserted plan on this connection.
+    qint64 lastInsertId() const { return m_db.lastInsertRowId(); }
+
+private:
+    bool tableExists(const char* name);
+    /// Runs one prepared write inside BEGIN / COMMIT, rolling back when it fails.
+    bool runWrite(common::SqliteStatement statement);
+
+    app::AppPaths m_paths;
+    QString m_databaseFile;
+    common::SqliteDb m_db;
+};
+
+/// The store format of a date-time, "2014-3-7-9:5:0".
+QString formatStoreTime(const QDateTime& t);
+
+} // namespace plans

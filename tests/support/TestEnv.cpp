@@ -1,0 +1,40 @@
+#include "support/TestEnv.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <QDir>
+
+namespace testsupport {
+
+void prepareTestEnvironment()
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A private runtime folder: the instance lock lives there, and Qt warns without one.
+    static std::string runtimeDir;
+    if (runtimeDir.empty()) {
+        char pattern[] = "/tmp/yaolan-test-runtime-XXXXXX";
+        if (char* made = ::mkdtemp(pattern))
+            runtimeDir = made;
+    }
+    if (!runtimeDir.empty())
+        ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+}
+
+QString sharedDataDir()
+{
+    return QDir::cleanPath(QStringLiteral(YAOLAN_SHARED_DATA_DIR));
+}
+
+QString sharedToolsDir()
+{
+    return QDir::cleanPath(QStringLiteral(YAOLAN_SHARED_TOOLS_DIR));
+}
+
+QString testsSourcePath(const QString& relative)
+{
+    return QDir(QStringLiteral(YAOLAN_TESTS_DIR)).filePath(relative);
+}
+
+} // namespace testsupport

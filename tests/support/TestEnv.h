@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace testsupport {
+
+/// Sets QT_QPA_PLATFORM=offscreen (when unset) and gives the run a private 0700 runtime folder,
+/// so no test touches the user's runtime folder or needs a display. Call before creating the application.
+void prepareTestEnvironment();
+
+/// The shared real-data folder (../shared/data beside the repository).
+QString sharedDataDir();
+
+/// ../shared/tools beside the repository.
+QString sharedToolsDir();
+
+/// Path of a file under tests/ in the source tree.
+QString testsSourcePath(const QString& relative);
+
+} // namespace testsupport
