@@ -30,7 +30,7 @@ TEST(CalendarAstronomy, SolarTermsMatchPublishedMoments)
     ASSERT_EQ(rows.size(), 144u);
 
     // Up to 2025 ΔT is observed; later terms rest on a ΔT prediction, which the reference made its own way.
-    double worstObserved[2] = {0.0, 0.0};   // sectional, principal
+    double worstObserved[2] = {0.0, 0.0}; // sectional, principal
     double worstPredicted[2] = {0.0, 0.0};
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 3u);
@@ -62,7 +62,11 @@ TEST(CalendarAstronomy, NewMoonMatchesMeeusWorkedExample)
 TEST(CalendarAstronomy, DeltaTFollowsObservedValues)
 {
     // Published ΔT (seconds) at the start of the year; the model must stay close and continuous at its seams.
-    struct Observed { double year; double seconds; };
+    struct Observed
+    {
+        double year;
+        double seconds;
+    };
     const Observed observed[] = {{1900, -2.7}, {1910, 10.4}, {1930, 24.0}, {1950, 29.2},
                                  {1970, 40.2}, {1990, 56.9}, {2000, 63.8}, {2024, 69.2}};
     for (const auto& o : observed)
@@ -74,10 +78,11 @@ TEST(CalendarAstronomy, DeltaTFollowsObservedValues)
 
 TEST(CalendarAstronomy, CivilTimeRoundTripsThroughJulianDay)
 {
-    const CivilTime moments[] = {{1901, 2, 19, 0, 0, 0}, {1928, 12, 31, 23, 59, 59}, {2000, 2, 29, 12, 0, 1},
-                                 {2048, 12, 31, 23, 59, 59}};
+    const CivilTime moments[] = {
+        {1901, 2, 19, 0, 0, 0}, {1928, 12, 31, 23, 59, 59}, {2000, 2, 29, 12, 0, 1}, {2048, 12, 31, 23, 59, 59}};
     for (const auto& t : moments) {
-        const CivilTime back = astro::civilFromJd(astro::jdFromCivil(t, astro::CST_OFFSET_HOURS), astro::CST_OFFSET_HOURS);
+        const CivilTime back =
+            astro::civilFromJd(astro::jdFromCivil(t, astro::CST_OFFSET_HOURS), astro::CST_OFFSET_HOURS);
         EXPECT_EQ(std::tie(back.year, back.month, back.day, back.hour, back.minute, back.second),
                   std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second));
     }

@@ -41,7 +41,12 @@ TEST(Calendar, ReproducesPublishedAnchors)
 TEST(Calendar, YearAndMonthPillarsTurnAtTheSectionalTerm)
 {
     // 立春 2014 turns 癸巳 丑 into 甲午 寅; 惊蛰 2024 turns the 寅 month of 甲辰 into its 卯 month.
-    struct TermCase { const char* year; const char* term; int yearBefore, monthBefore, yearAfter, monthAfter; };
+    struct TermCase
+    {
+        const char* year;
+        const char* term;
+        int yearBefore, monthBefore, yearAfter, monthAfter;
+    };
     const TermCase cases[] = {{"2014", "立春", 30, 2, 31, 3}, {"2024", "惊蛰", 41, 3, 41, 4}};
     const auto published = calendartest::sharedCsvRows("solar-terms-sample.csv");
     for (const auto& c : cases) {
@@ -62,7 +67,12 @@ TEST(Calendar, YearAndMonthPillarsTurnAtTheSectionalTerm)
 
 TEST(Calendar, DayAndHourPillarsTurnAt23)
 {
-    struct HourCase { const char* name; CivilTime moment; int day, hour; };
+    struct HourCase
+    {
+        const char* name;
+        CivilTime moment;
+        int day, hour;
+    };
     const HourCase cases[] = {
         {"noon 2000-01-01 is 戊午", {2000, 1, 1, 12, 0, 0}, 55, 55},
         {"22:59:59 keeps the day 庚寅, hour 丁亥", {2014, 3, 20, 22, 59, 59}, 27, 24},
@@ -82,12 +92,21 @@ TEST(Calendar, DayAndHourPillarsTurnAt23)
 
 TEST(Calendar, AnswersOnlyInsideTheSupportedRange)
 {
-    struct RangeCase { const char* name; CivilTime moment; bool inRange; };
+    struct RangeCase
+    {
+        const char* name;
+        CivilTime moment;
+        bool inRange;
+    };
     const RangeCase cases[] = {
-        {"1901-02-18 23:59:59", {1901, 2, 18, 23, 59, 59}, false}, {"1901-02-19 00:00", {1901, 2, 19, 0, 0, 0}, true},
-        {"2048-12-31 23:59:59", {2048, 12, 31, 23, 59, 59}, true}, {"2049-01-01 00:00", {2049, 1, 1, 0, 0, 0}, false},
-        {"month 13", {2000, 13, 1, 0, 0, 0}, false},              {"2001-02-29", {2001, 2, 29, 0, 0, 0}, false},
-        {"hour 24", {2000, 1, 1, 24, 0, 0}, false},                {"second 60", {2000, 1, 1, 0, 0, 60}, false},
+        {"1901-02-18 23:59:59", {1901, 2, 18, 23, 59, 59}, false},
+        {"1901-02-19 00:00", {1901, 2, 19, 0, 0, 0}, true},
+        {"2048-12-31 23:59:59", {2048, 12, 31, 23, 59, 59}, true},
+        {"2049-01-01 00:00", {2049, 1, 1, 0, 0, 0}, false},
+        {"month 13", {2000, 13, 1, 0, 0, 0}, false},
+        {"2001-02-29", {2001, 2, 29, 0, 0, 0}, false},
+        {"hour 24", {2000, 1, 1, 24, 0, 0}, false},
+        {"second 60", {2000, 1, 1, 0, 0, 60}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +121,8 @@ TEST(Calendar, AnswersOnlyInsideTheSupportedRange)
 
 TEST(Calendar, PillarTextNamesStemAndBranch)
 {
-    const std::pair<int, const char*> cases[] = {{1, "甲子"}, {2, "乙丑"}, {11, "甲戌"}, {38, "辛丑"},
-                                                 {55, "戊午"}, {60, "癸亥"}, {0, ""},    {61, ""}, {-1, ""}};
+    const std::pair<int, const char*> cases[] = {{1, "甲子"},  {2, "乙丑"}, {11, "甲戌"}, {38, "辛丑"}, {55, "戊午"},
+                                                 {60, "癸亥"}, {0, ""},     {61, ""},     {-1, ""}};
     for (const auto& [number, text] : cases)
         EXPECT_EQ(pillarText(number), text) << number;
 }
@@ -143,7 +162,7 @@ TEST(Calendar, LunarDaysRunWholeMonthsAcrossTheRange)
         }
         previous = a;
     }
-    EXPECT_EQ(days, 54008);  // 1901-02-19 … 2048-12-31
+    EXPECT_EQ(days, 54008); // 1901-02-19 … 2048-12-31
     // Seven leap months in 19 years: 54 or 55 of them in these 147.9 years.
     EXPECT_GE(leapMonths, 54);
     EXPECT_LE(leapMonths, 55);
@@ -152,7 +171,13 @@ TEST(Calendar, LunarDaysRunWholeMonthsAcrossTheRange)
 
 TEST(Calendar, LeapMonthsAndNewYearsFollowTheSolsticeRule)
 {
-    struct LunarCase { const char* name; CivilTime date; int year, month, day; bool leap; };
+    struct LunarCase
+    {
+        const char* name;
+        CivilTime date;
+        int year, month, day;
+        bool leap;
+    };
     const LunarCase cases[] = {
         {"new year 1949", {1949, 1, 29, 12, 0, 0}, 1949, 1, 1, false},
         {"new year 2000", {2000, 2, 5, 12, 0, 0}, 2000, 1, 1, false},
@@ -163,6 +188,12 @@ TEST(Calendar, LeapMonthsAndNewYearsFollowTheSolsticeRule)
         {"闰二月 2023", {2023, 3, 22, 12, 0, 0}, 2023, 2, 1, true},
         {"month 11 of 2033 holds the solstice", {2033, 12, 21, 12, 0, 0}, 2033, 11, 30, false},
         {"闰十一月 2033", {2033, 12, 22, 12, 0, 0}, 2033, 11, 1, true},
+        // Before 1929 a new moon's day is that of Beijing mean time (UTC+7:45:40). These four fell just after
+        // midnight CST (00:01–00:07) and so one day earlier.
+        {"1906 month 4, new moon 23:52 mean time", {1906, 4, 23, 12, 0, 0}, 1906, 4, 1, false},
+        {"1914 month 10, new moon 23:47 mean time", {1914, 11, 17, 12, 0, 0}, 1914, 10, 1, false},
+        {"new year 1916, new moon 23:51 mean time", {1916, 2, 3, 12, 0, 0}, 1916, 1, 1, false},
+        {"1920 month 10, new moon 23:50 mean time", {1920, 11, 10, 12, 0, 0}, 1920, 10, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,18 +14,22 @@ namespace {
 
 using astro::daysFromCivil;
 
-constexpr std::int64_t EPOCH_DAY = daysFromCivil(1901, 1, 1);  // day count origin of the tables
+constexpr std::int64_t EPOCH_DAY = daysFromCivil(1901, 1, 1); // day count origin of the tables
 constexpr std::int64_t FIRST_DAY = daysFromCivil(1901, 2, 19) - EPOCH_DAY;
 constexpr std::int64_t LAST_DAY = daysFromCivil(2048, 12, 31) - EPOCH_DAY;
-// Until the end of 1928 the calendar placed new moons and terms on days of Beijing local mean time.
+// Until the end of 1928 the calendar placed new moons and terms on days of Beijing local mean time. That moves
+// four new moons (1906-04-23, 1914-11-17, 1916-02-03, 1920-11-10: just after midnight CST) and seven terms to the
+// day before; only the new moons change lunar days (1916's new year among them), no month number or leap month.
+// The pillars always use the exact moments in CST. The tables are unchanged when every term moves by ±10 s or
+// every new moon by ±30 s, far more than the error of either computation.
 constexpr std::int64_t STANDARD_TIME_FROM_DAY = daysFromCivil(1929, 1, 1);
 
-constexpr int FIRST_TERM_YEAR = 1899;  // solstice of 1899 opens the lunar year that holds early 1901
-constexpr int LAST_TERM_YEAR = 2050;   // principal terms of January 2050 close the last lunar year used
+constexpr int FIRST_TERM_YEAR = 1899; // solstice of 1899 opens the lunar year that holds early 1901
+constexpr int LAST_TERM_YEAR = 2050;  // principal terms of January 2050 close the last lunar year used
 
-constexpr int YEAR_1901_NUMBER = 38;   // 辛丑, from 立春 1901
-constexpr int MONTH_1901_NUMBER = 27;  // 庚寅, the 寅 month of 1901
-constexpr int DAY_EPOCH_NUMBER = 16;   // 己卯, 1901-01-01
+constexpr int YEAR_1901_NUMBER = 38;  // 辛丑, from 立春 1901
+constexpr int MONTH_1901_NUMBER = 27; // 庚寅, the 寅 month of 1901
+constexpr int DAY_EPOCH_NUMBER = 16;  // 己卯, 1901-01-01
 
 constexpr std::array<const char*, 10> STEMS = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
 constexpr std::array<const char*, 12> BRANCHES = {"子", "丑", "寅", "卯", "辰", "巳",
@@ -33,15 +37,15 @@ constexpr std::array<const char*, 12> BRANCHES = {"子", "丑", "寅", "卯", "�
 
 struct LunarMonth
 {
-    std::int32_t startDay;  // days from 1901-01-01 of the civil day holding the new moon
+    std::int32_t startDay; // days from 1901-01-01 of the civil day holding the new moon
     std::int16_t lunarYear;
-    std::int8_t number;     // 1..12
+    std::int8_t number; // 1..12
     bool leap;
 };
 
 struct Tables
 {
-    std::vector<double> sectionalSeconds;  // every sectional term from 小寒 1901, seconds from 1901-01-01 00:00 CST
+    std::vector<double> sectionalSeconds; // every sectional term from 小寒 1901, seconds from 1901-01-01 00:00 CST
     std::vector<std::int32_t> monthStarts;
     std::vector<LunarMonth> months;
 };
@@ -108,9 +112,8 @@ Tables buildTables()
         tables.monthStarts.push_back(calendarDayOf(astro::newMoonJd(k)));
 
     const auto monthHolding = [&](std::int32_t day) {
-        return static_cast<std::size_t>(
-            std::upper_bound(tables.monthStarts.begin(), tables.monthStarts.end(), day) - tables.monthStarts.begin() -
-            1);
+        return static_cast<std::size_t>(std::upper_bound(tables.monthStarts.begin(), tables.monthStarts.end(), day) -
+                                        tables.monthStarts.begin() - 1);
     };
     const auto hasPrincipalTerm = [&](std::size_t i) {
         const auto it = std::lower_bound(principalDays.begin(), principalDays.end(), tables.monthStarts[i]);
