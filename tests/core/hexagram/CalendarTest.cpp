@@ -20,6 +20,7 @@ CivilTime shifted(const CivilTime& t, int seconds)
 
 TEST(Calendar, ReproducesPublishedAnchors)
 {
+    // Among them 1933-07-22 and 1978-09-02 (lunar day 30), where widely copied lunar tables are a day off.
     const auto rows = calendartest::sharedCsvRows("calendar-anchors.csv");
     ASSERT_EQ(rows.size(), 39u);
     for (const auto& row : rows) {
