@@ -25,8 +25,8 @@ common::Status validateIssueText(QStringView text)
 {
     const QStringView issue = text.trimmed();
     constexpr double kTolerance = 1e-7;
-    if (issue.isEmpty() || common::gbkWidth(issue) != 7
-        || common::leadingNumber(common::gbkLeft(issue, 4)) < 2014.0 - kTolerance)
+    if (issue.isEmpty() || common::gbkWidth(issue) != 7 ||
+        common::leadingNumber(common::gbkLeft(issue, 4)) < 2014.0 - kTolerance)
         return reject(BAD_ISSUE, BAD_ISSUE_MESSAGE);
     return common::Done{};
 }

@@ -35,8 +35,8 @@ QString branchHeTuDigits(QStringView branch)
 QString branchBallGroup(QStringView branch)
 {
     static constexpr const char16_t* kGroups[12] = {
-        u"01 11 21 31", u"10 20", u"03 13 23 33", u"08 18 28", u"25",       u"02 12 22 32",
-        u"07 17 27",    u"30",    u"09 19 29",    u"04 14 24", u"05 15",    u"06 16 26",
+        u"01 11 21 31", u"10 20", u"03 13 23 33", u"08 18 28", u"25",    u"02 12 22 32",
+        u"07 17 27",    u"30",    u"09 19 29",    u"04 14 24", u"05 15", u"06 16 26",
     };
     const int n = branchNumber(branch);
     return n >= 1 ? QString::fromUtf16(kGroups[n - 1]) : QString();

@@ -98,8 +98,8 @@ common::Result<CastResult> HexagramEngine::castAndReport(const CastInput& input)
     const int method = static_cast<int>(input.method);
     if (method < 1 || method > 5)
         return common::makeError(QStringLiteral("bad-method"), QStringLiteral("unknown casting method"));
-    if ((input.method == CastingMethod::CoinToss || input.method == CastingMethod::ManualEntry)
-        && !isCompleteCast(input.lineCode, input.movingLines))
+    if ((input.method == CastingMethod::CoinToss || input.method == CastingMethod::ManualEntry) &&
+        !isCompleteCast(input.lineCode, input.movingLines))
         return common::makeError(QStringLiteral("incomplete-cast"),
                                  QStringLiteral("a line code of six 1/2 and moving lines 1..6 are required"));
 
@@ -148,8 +148,7 @@ void HexagramEngine::buildDisplays(CastResult& result) const
     const NajiaTables& tables = NajiaTables::instance();
     const auto [palace, generation] = result.primaryPlace;
     const auto [changedPalace, changedGeneration] = result.changedPlace;
-    result.primaryDisplay.header =
-        result.primaryName + u'(' + tables.palaceTitle(palace) + u')' + soulMark(generation);
+    result.primaryDisplay.header = result.primaryName + u'(' + tables.palaceTitle(palace) + u')' + soulMark(generation);
     result.changedDisplay.header =
         result.changedName + u'(' + tables.palaceTitle(changedPalace) + u')' + soulMark(changedGeneration);
 
@@ -167,18 +166,18 @@ void HexagramEngine::buildDisplays(CastResult& result) const
 QString HexagramEngine::writeReport(const CastResult& result) const
 {
     QString text;
-    text += u"亲爱的用户,您所选择的是:" + result.methodName
-        + u"方式起卦预测双色球彩票即将开奖结果可能出现的号码,卦及解析如下:" + kLineEnd;
+    text += u"亲爱的用户,您所选择的是:" + result.methodName +
+            u"方式起卦预测双色球彩票即将开奖结果可能出现的号码,卦及解析如下:" + kLineEnd;
     text += u"起卦参数：" + result.castParameters + kLineEnd;
-    text += u"预测时间:" + common::fullDateTimeText(m_castMoment) + spaces(10) + u"四柱：" + m_pillars.year + u' '
-        + m_pillars.month + u' ' + m_pillars.day + u' ' + m_pillars.hour + spaces(4) + u"日柱：" + m_pillars.day
-        + spaces(4) + u"旬空：" + result.dayVoid + kLineEnd + kLineEnd;
-    text += u"   【六神】   【伏神】   本卦" + result.primaryDisplay.header + u"     之     变卦"
-        + result.changedDisplay.header + kLineEnd;
+    text += u"预测时间:" + common::fullDateTimeText(m_castMoment) + spaces(10) + u"四柱：" + m_pillars.year + u' ' +
+            m_pillars.month + u' ' + m_pillars.day + u' ' + m_pillars.hour + spaces(4) + u"日柱：" + m_pillars.day +
+            spaces(4) + u"旬空：" + result.dayVoid + kLineEnd + kLineEnd;
+    text += u"   【六神】   【伏神】   本卦" + result.primaryDisplay.header + u"     之     变卦" +
+            result.changedDisplay.header + kLineEnd;
     for (int r = 0; r < LINE_COUNT; ++r) {
         const DisplayRow& row = result.primaryDisplay.rows[r];
-        text += spaces(5) + row.spirit + spaces(4) + row.hidden + spaces(8) + row.lineText + row.mark + spaces(10)
-            + result.changedDisplay.rows[r].lineText + kLineEnd;
+        text += spaces(5) + row.spirit + spaces(4) + row.hidden + spaces(8) + row.lineText + row.mark + spaces(10) +
+                result.changedDisplay.rows[r].lineText + kLineEnd;
     }
     text += kLineEnd;
     return text;
@@ -191,8 +190,8 @@ QString HexagramEngine::writeAnalysis(const CastResult& result) const
 
     const QString firstVoid = result.dayVoid.left(1);
     const QString secondVoid = result.dayVoid.mid(1, 1);
-    text += u"  日旬空：" + firstVoid + u"==>" + branchHeTuDigits(firstVoid) + spaces(4) + secondVoid + u"==>"
-        + branchHeTuDigits(secondVoid) + kLineEnd;
+    text += u"  日旬空：" + firstVoid + u"==>" + branchHeTuDigits(firstVoid) + spaces(4) + secondVoid + u"==>" +
+            branchHeTuDigits(secondVoid) + kLineEnd;
 
     QList<int> moving = result.cast.movingLines;
     std::sort(moving.begin(), moving.end());
@@ -201,9 +200,9 @@ QString HexagramEngine::writeAnalysis(const CastResult& result) const
         const QString& changed = result.changedDisplay.rows[LINE_COUNT - k].lineText;
         const QString s = stemOfLine(primary), b = branchOfLine(primary);
         const QString cs = stemOfLine(changed), cb = branchOfLine(changed);
-        text += u"  第" + QString::number(k) + u"爻发动：" + u"本卦中：" + s + u"中含：" + stemHeTuDigits(s)
-            + u"  " + b + u"中含：" + branchHeTuDigits(b) + u"  " + u"变卦中" + cs + u"中含：" + stemHeTuDigits(cs)
-            + u"  " + cb + u"中含：" + branchHeTuDigits(cb) + kLineEnd;
+        text += u"  第" + QString::number(k) + u"爻发动：" + u"本卦中：" + s + u"中含：" + stemHeTuDigits(s) + u"  " +
+                b + u"中含：" + branchHeTuDigits(b) + u"  " + u"变卦中" + cs + u"中含：" + stemHeTuDigits(cs) + u"  " +
+                cb + u"中含：" + branchHeTuDigits(cb) + kLineEnd;
     }
 
     for (int r = 0; r < LINE_COUNT; ++r) {
@@ -214,12 +213,12 @@ QString HexagramEngine::writeAnalysis(const CastResult& result) const
         const QString hs = common::gbkMid(hidden, 1, 2), hb = common::gbkMid(hidden, 3, 2);
         const QString s = stemOfLine(primary), b = branchOfLine(primary);
         const QString cs = stemOfLine(changed), cb = branchOfLine(changed);
-        text += u"  " + QStringView(labels.hidden) + common::gbkMid(hidden, 7, 4) + u':' + hs + u"=>"
-            + stemHeTuDigits(hs) + u' ' + hb + u"=>" + branchHeTuDigits(hb) + u"  " + QStringView(labels.primary)
-            + relationOfLine(primary) + u"爻中" + s + u"=>" + stemHeTuDigits(s) + u"  " + b + u"=>"
-            + branchHeTuDigits(b) + spaces(4) + kLineEnd;
-        text += spaces(34) + QStringView(labels.changed) + relationOfLine(changed) + u"爻中" + cs + u"=>"
-            + stemHeTuDigits(cs) + u"  " + cb + u"=>" + branchHeTuDigits(cb) + kLineEnd;
+        text += u"  " + QStringView(labels.hidden) + common::gbkMid(hidden, 7, 4) + u':' + hs + u"=>" +
+                stemHeTuDigits(hs) + u' ' + hb + u"=>" + branchHeTuDigits(hb) + u"  " + QStringView(labels.primary) +
+                relationOfLine(primary) + u"爻中" + s + u"=>" + stemHeTuDigits(s) + u"  " + b + u"=>" +
+                branchHeTuDigits(b) + spaces(4) + kLineEnd;
+        text += spaces(34) + QStringView(labels.changed) + relationOfLine(changed) + u"爻中" + cs + u"=>" +
+                stemHeTuDigits(cs) + u"  " + cb + u"=>" + branchHeTuDigits(cb) + kLineEnd;
     }
     return text;
 }

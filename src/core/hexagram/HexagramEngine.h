@@ -16,22 +16,22 @@ namespace hexagram {
 /// How a hexagram is cast.
 enum class CastingMethod
 {
-    IssueNumber = 1,     ///< by the draw's issue number
-    ReportedNumber = 2,  ///< by a number that comes to mind
-    DateTime = 3,        ///< by the draw's date (the default)
-    CoinToss = 4,        ///< by six simulated tosses of three coins
-    ManualEntry = 5,     ///< by six tosses of real coins entered by hand
+    IssueNumber = 1,    ///< by the draw's issue number
+    ReportedNumber = 2, ///< by a number that comes to mind
+    DateTime = 3,       ///< by the draw's date (the default)
+    CoinToss = 4,       ///< by six simulated tosses of three coins
+    ManualEntry = 5,    ///< by six tosses of real coins entered by hand
 };
 
 /// What one prediction casts from. Only the fields of the chosen method are read.
 struct CastInput
 {
     CastingMethod method = CastingMethod::DateTime;
-    QString issueText;   ///< method 1: the issue box's text as typed
-    QString numberText;  ///< method 2: the number box's text as typed
-    QDate forecastDate;  ///< method 3: the draw date, cast at 21:30:01
-    QString lineCode;    ///< methods 4 and 5: six "1"/"2" characters, bottom line first
-    QList<int> movingLines;  ///< methods 4 and 5: moving positions 1..6 in the order produced
+    QString issueText;      ///< method 1: the issue box's text as typed
+    QString numberText;     ///< method 2: the number box's text as typed
+    QDate forecastDate;     ///< method 3: the draw date, cast at 21:30:01
+    QString lineCode;       ///< methods 4 and 5: six "1"/"2" characters, bottom line first
+    QList<int> movingLines; ///< methods 4 and 5: moving positions 1..6 in the order produced
 };
 
 /// The four pillars of a moment: texts ("甲子", empty outside the calendar) and sexagenary numbers (0 outside).
@@ -44,10 +44,10 @@ struct Pillars
 /// One row of a hexagram display. The changed display fills only `lineText`.
 struct DisplayRow
 {
-    QString spirit;    ///< six spirit, 4 bytes
-    QString hidden;    ///< hidden spirit: stem to relation of the palace's pure hexagram, 10 bytes
-    QString lineText;  ///< the 24-byte line text
-    QString mark;      ///< moving mark, 10 bytes
+    QString spirit;   ///< six spirit, 4 bytes
+    QString hidden;   ///< hidden spirit: stem to relation of the palace's pure hexagram, 10 bytes
+    QString lineText; ///< the 24-byte line text
+    QString mark;     ///< moving mark, 10 bytes
 };
 
 /// A hexagram as the report shows it: "name(palace title)" plus the soul mark, and six rows, row 1 the top line.

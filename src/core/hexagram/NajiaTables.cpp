@@ -135,8 +135,9 @@ NajiaTables::NajiaTables()
                 text += element;
                 text += sixRelation(palaceElement, elementIndex(element));
                 text += u' ';
-                text += line == world ? QStringLiteral(u"世") : line == response ? QStringLiteral(u"应")
-                                                                                 : QStringLiteral(u"  ");
+                text += line == world      ? QStringLiteral(u"世")
+                        : line == response ? QStringLiteral(u"应")
+                                           : QStringLiteral(u"  ");
                 m_lineTexts[palace - 1][g - 1][LINE_COUNT - line] = text;
             }
         }

@@ -6,8 +6,8 @@
 
 namespace hexagram {
 
-constexpr int TRIGRAM_COUNT = 8;     ///< trigram numbers 1..8: 乾 兑 离 震 巽 坎 艮 坤
-constexpr int GENERATION_COUNT = 8;  ///< 1 pure, 2..6 first to fifth generation, 7 wandering soul, 8 returning soul
+constexpr int TRIGRAM_COUNT = 8;    ///< trigram numbers 1..8: 乾 兑 离 震 巽 坎 艮 坤
+constexpr int GENERATION_COUNT = 8; ///< 1 pure, 2..6 first to fifth generation, 7 wandering soul, 8 returning soul
 constexpr int LINE_COUNT = 6;
 
 /// Where a hexagram stands in the eight palaces; 0/0 when the name is not one of the 64.
@@ -36,10 +36,7 @@ public:
     /// Title of a palace, e.g. "乾宫-乾为天五行属金".
     const QString& palaceTitle(int palace) const { return m_palaceTitles[palace - 1]; }
     /// Name of the hexagram at [palace][generation].
-    const QString& palaceMember(int palace, int generation) const
-    {
-        return m_members[palace - 1][generation - 1];
-    }
+    const QString& palaceMember(int palace, int generation) const { return m_members[palace - 1][generation - 1]; }
     /// Line text of row `row` of the hexagram at [palace][generation]; row 1 is the top line (line 6).
     const QString& lineText(int palace, int generation, int row) const
     {

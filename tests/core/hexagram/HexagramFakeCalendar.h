@@ -38,8 +38,8 @@ public:
             state->queries.append(t);
             for (const Entry& e : state->entries) {
                 const calendar::CivilTime& m = e.moment;
-                if (m.year == t.year && m.month == t.month && m.day == t.day && m.hour == t.hour
-                    && m.minute == t.minute && m.second == t.second)
+                if (m.year == t.year && m.month == t.month && m.day == t.day && m.hour == t.hour &&
+                    m.minute == t.minute && m.second == t.second)
                     return e.answer;
             }
             return calendar::CalendarAnswer{};

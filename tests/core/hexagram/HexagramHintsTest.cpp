@@ -27,8 +27,8 @@ TEST(HexagramOrdinals, StemBranchAndMonthNumbers)
         int month;
     };
     const Case cases[] = {
-        {"甲", 1, 0, 0},  {"癸", 10, 0, 0}, {"子", 0, 1, 11}, {"丑", 0, 2, 12}, {"寅", 0, 3, 1},
-        {"亥", 0, 12, 10}, {"午", 0, 7, 5}, {"", 0, 0, 0},    {"x", 0, 0, 0},   {"金", 0, 0, 0},
+        {"甲", 1, 0, 0},   {"癸", 10, 0, 0}, {"子", 0, 1, 11}, {"丑", 0, 2, 12}, {"寅", 0, 3, 1},
+        {"亥", 0, 12, 10}, {"午", 0, 7, 5},  {"", 0, 0, 0},    {"x", 0, 0, 0},   {"金", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,8 +114,8 @@ TEST(HexagramHeTu, DigitsOfStemsAndBranches)
 
     // 子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥
     const char* branchDigits[] = {"1 6", "5 0", "3 8", "3 8", "5 0", "2 7", "2 7", "5 0", "4 9", "4 9", "5 0", "1 6"};
-    const char* balls[] = {"01 11 21 31", "10 20", "03 13 23 33", "08 18 28", "25",       "02 12 22 32",
-                           "07 17 27",    "30",    "09 19 29",    "04 14 24", "05 15",    "06 16 26"};
+    const char* balls[] = {"01 11 21 31", "10 20", "03 13 23 33", "08 18 28", "25",    "02 12 22 32",
+                           "07 17 27",    "30",    "09 19 29",    "04 14 24", "05 15", "06 16 26"};
     const QString branches = QString::fromUtf16(BRANCHES);
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(branchHeTuDigits(branches.mid(i, 1)), q(branchDigits[i])) << i;

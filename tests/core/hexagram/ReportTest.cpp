@@ -77,17 +77,22 @@ TEST(Report, WorkedExampleLineByLine)
     const QStringList expected = {
         q("亲爱的用户,您所选择的是:期号起卦方式起卦预测双色球彩票即将开奖结果可能出现的号码,卦及解析如下:"),
         q("起卦参数：2014001"),
-        q("预测时间:2014年3月20日10时") + sp(10) + q("四柱：甲午 丁卯 庚寅 辛巳") + sp(4) + q("日柱：庚寅") + sp(4)
-            + q("旬空：午未"),
+        q("预测时间:2014年3月20日10时") + sp(10) + q("四柱：甲午 丁卯 庚寅 辛巳") + sp(4) + q("日柱：庚寅") + sp(4) +
+            q("旬空：午未"),
         QString(),
         q("   【六神】   【伏神】   本卦天风姤(乾宫-乾为天五行属金)     之     变卦乾为天(乾宫-乾为天五行属金)"),
-        sp(5) + q("螣蛇") + sp(4) + q("壬戌土父母") + sp(8) + q("▄▄▄▄▄ 壬戌土父母   ") + sp(20) + q("▄▄▄▄▄ 壬戌土父母 世"),
-        sp(5) + q("勾陈") + sp(4) + q("壬申金兄弟") + sp(8) + q("▄▄▄▄▄ 壬申金兄弟   ") + sp(20) + q("▄▄▄▄▄ 壬申金兄弟   "),
-        sp(5) + q("朱雀") + sp(4) + q("壬午火官鬼") + sp(8) + q("▄▄▄▄▄ 壬午火官鬼 应") + sp(20) + q("▄▄▄▄▄ 壬午火官鬼   "),
-        sp(5) + q("青龙") + sp(4) + q("甲辰土父母") + sp(8) + q("▄▄▄▄▄ 辛酉金兄弟   ") + sp(20) + q("▄▄▄▄▄ 甲辰土父母 应"),
-        sp(5) + q("玄武") + sp(4) + q("甲寅木妻财") + sp(8) + q("▄▄▄▄▄ 辛亥水子孙   ") + sp(20) + q("▄▄▄▄▄ 甲寅木妻财   "),
-        sp(5) + q("白虎") + sp(4) + q("甲子水子孙") + sp(8) + q("▄▄  ▄▄ 辛丑土父母 世") + sp(6) + q("×→") + sp(10)
-            + q("▄▄▄▄▄ 甲子水子孙   "),
+        sp(5) + q("螣蛇") + sp(4) + q("壬戌土父母") + sp(8) + q("▄▄▄▄▄ 壬戌土父母   ") + sp(20) +
+            q("▄▄▄▄▄ 壬戌土父母 世"),
+        sp(5) + q("勾陈") + sp(4) + q("壬申金兄弟") + sp(8) + q("▄▄▄▄▄ 壬申金兄弟   ") + sp(20) +
+            q("▄▄▄▄▄ 壬申金兄弟   "),
+        sp(5) + q("朱雀") + sp(4) + q("壬午火官鬼") + sp(8) + q("▄▄▄▄▄ 壬午火官鬼 应") + sp(20) +
+            q("▄▄▄▄▄ 壬午火官鬼   "),
+        sp(5) + q("青龙") + sp(4) + q("甲辰土父母") + sp(8) + q("▄▄▄▄▄ 辛酉金兄弟   ") + sp(20) +
+            q("▄▄▄▄▄ 甲辰土父母 应"),
+        sp(5) + q("玄武") + sp(4) + q("甲寅木妻财") + sp(8) + q("▄▄▄▄▄ 辛亥水子孙   ") + sp(20) +
+            q("▄▄▄▄▄ 甲寅木妻财   "),
+        sp(5) + q("白虎") + sp(4) + q("甲子水子孙") + sp(8) + q("▄▄  ▄▄ 辛丑土父母 世") + sp(6) + q("×→") + sp(10) +
+            q("▄▄▄▄▄ 甲子水子孙   "),
         QString(),
         q("----卦象基本数据分析：---------------- 择算:") + kUrl + q(" ---------------------"),
         q("  日旬空：午==>2 7    未==>5 0"),
@@ -160,8 +165,10 @@ TEST(Report, MovingLinesAreAnalysedInAscendingOrder)
     ASSERT_GE(second, 0);
     EXPECT_GT(fifth, second);
     // 火地晋 line 2 (乙巳) changes into 天水讼 line 2 (戊辰).
-    EXPECT_TRUE(two.report.contains(q("  第2爻发动：本卦中：乙中含：3 8  巳中含：2 7  变卦中戊中含：5 0  辰中含：5 0\r\n")));
-    EXPECT_TRUE(two.report.contains(q("本卦火地晋(乾宫-乾为天五行属金)【游魂】     之     变卦天水讼(离宫-离为火五行属火)【游魂】")));
+    EXPECT_TRUE(
+        two.report.contains(q("  第2爻发动：本卦中：乙中含：3 8  巳中含：2 7  变卦中戊中含：5 0  辰中含：5 0\r\n")));
+    EXPECT_TRUE(two.report.contains(
+        q("本卦火地晋(乾宫-乾为天五行属金)【游魂】     之     变卦天水讼(离宫-离为火五行属火)【游魂】")));
     EXPECT_EQ(two.primaryDisplay.rows[1].mark, sp(6) + q("×→"));
     EXPECT_EQ(two.primaryDisplay.rows[4].mark, sp(6) + q("×→"));
 }
@@ -240,8 +247,8 @@ TEST(Report, MidnightAndOutOfRangeMoments)
     const CastResult result = castOrFail(outside, toss);
     const QStringList outLines = reportLines(result.report);
     ASSERT_GE(outLines.size(), 11);
-    EXPECT_EQ(outLines[2], q("预测时间:1901年2月18日12时") + sp(10) + q("四柱：   ") + sp(4) + q("日柱：") + sp(4)
-                               + q("旬空：戌亥"));
+    EXPECT_EQ(outLines[2], q("预测时间:1901年2月18日12时") + sp(10) + q("四柱：   ") + sp(4) + q("日柱：") + sp(4) +
+                               q("旬空：戌亥"));
     EXPECT_EQ(result.primaryDisplay.rows[5].spirit, q("玄武"));
     EXPECT_EQ(result.primaryDisplay.rows[0].spirit, q("白虎"));
     EXPECT_EQ(common::gbkWidth(outLines[10]), 99);
