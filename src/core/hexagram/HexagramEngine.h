@@ -82,9 +82,11 @@ public:
     /// web site printed in the analysis header.
     HexagramEngine(QDateTime castMoment, CalendarFn calendar, QString productUrl);
 
-    /// Casts by `input` and writes the whole report. Rejects input the casting page would reject, with its
-    /// status-line message (see casting/CastInputCheck.h): an issue or number text that fails its check, or
-    /// a line code / moving lines that are not a complete cast.
+    /// Casts by `input` and writes the whole report. The user's input is meant to pass
+    /// casting::checkCastInput first (it gives the status-line messages); the engine itself refuses only
+    /// what it cannot cast: an unknown method ("bad-method") and, for methods 4 and 5, a line code that is
+    /// not six "1"/"2" or moving lines outside 1..6 or repeated ("incomplete-cast"). Issue and number texts
+    /// are read as numbers whatever they hold.
     common::Result<CastResult> castAndReport(const CastInput& input) const;
 
     const QDateTime& castMoment() const { return m_castMoment; }

@@ -63,16 +63,29 @@ CastInput lineCast(CastingMethod method, const char16_t* code, QList<int> moving
     return input;
 }
 
+CastInput numberCast(CastingMethod method, const QString& text)
+{
+    CastInput input;
+    input.method = method;
+    (method == CastingMethod::IssueNumber ? input.issueText : input.numberText) = text;
+    return input;
+}
+
+CastInput datedCast(QDate forecastDate)
+{
+    CastInput input;
+    input.method = CastingMethod::DateTime;
+    input.forecastDate = forecastDate;
+    return input;
+}
+
 } // namespace
 
 TEST(Report, WorkedExampleLineByLine)
 {
     const auto calendar = exampleCalendar();
     const HexagramEngine engine(kExampleMoment, calendar.function(), kUrl);
-    CastInput input;
-    input.method = CastingMethod::IssueNumber;
-    input.issueText = QStringLiteral("2014001");
-    const CastResult result = castOrFail(engine, input);
+    const CastResult result = castOrFail(engine, numberCast(CastingMethod::IssueNumber, QStringLiteral("2014001")));
 
     const QStringList expected = {
         q("亲爱的用户,您所选择的是:期号起卦方式起卦预测双色球彩票即将开奖结果可能出现的号码,卦及解析如下:"),
@@ -184,12 +197,8 @@ TEST(Report, CastParametersLineByMethod)
         const char* line1Method;
         QString line2;
     };
-    CastInput reported;
-    reported.method = CastingMethod::ReportedNumber;
-    reported.numberText = QStringLiteral(" 0007 ");
-    CastInput dated;
-    dated.method = CastingMethod::DateTime;
-    dated.forecastDate = QDate(2014, 3, 22);
+    const CastInput reported = numberCast(CastingMethod::ReportedNumber, QStringLiteral(" 0007 "));
+    const CastInput dated = datedCast(QDate(2014, 3, 22));
     const Case cases[] = {
         {"reported number as typed", reported, "报数起卦", q("起卦参数： 0007 ")},
         {"forecast date at 21:30:01", dated, "日期时间起卦", q("起卦参数：2014年3月22日21时30分1秒")},
@@ -211,18 +220,12 @@ TEST(Report, ReportedNumberAndDateCastsUseTheirInput)
     const HexagramEngine engine(kExampleMoment, calendar.function(), kUrl);
 
     // 7 on the 20th: upper 7 艮, lower 27 mod 8 = 3 离, moving 27 mod 6 = 3: 山火贲 into 山雷颐.
-    CastInput reported;
-    reported.method = CastingMethod::ReportedNumber;
-    reported.numberText = QStringLiteral(" 0007 ");
-    const CastResult byNumber = castOrFail(engine, reported);
+    const CastResult byNumber = castOrFail(engine, numberCast(CastingMethod::ReportedNumber, QStringLiteral(" 0007 ")));
     EXPECT_EQ(byNumber.primaryName, q("山火贲"));
     EXPECT_EQ(byNumber.changedName, q("山雷颐"));
 
     // The forecast date is asked for at 21:30:01, so its hour branch is 亥 (H = 12).
-    CastInput dated;
-    dated.method = CastingMethod::DateTime;
-    dated.forecastDate = QDate(2014, 3, 22);
-    const CastResult byDate = castOrFail(engine, dated);
+    const CastResult byDate = castOrFail(engine, datedCast(QDate(2014, 3, 22)));
     EXPECT_EQ(byDate.primaryName, q("山火贲"));
     EXPECT_EQ(byDate.changedName, q("艮为山"));
     const calendar::CivilTime asked = calendar.queries().last();
