@@ -58,6 +58,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     pal.setColor(QPalette::Window, theme::windowBackground());
     setPalette(pal);
     setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #c3cfd7; border-radius: 5px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px;"
+        " color: #2f4f5f; }"));
     resize(961, 560);
     setMinimumSize(640, 420);
 
