@@ -1,6 +1,7 @@
 #include "core/numbers/BetList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -91,6 +92,55 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
         });
         if (aborted)
             return false;
+    }
+    return out == base || sink(base, out - base);
+}
+
+/// Every line of an unfiltered list of two-byte pieces: six plain nested loops, one 22-byte copy a line.
+bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
+{
+    constexpr qsizetype LINE = 22;
+    const int n = c.n;
+    // The flush is looked at once per run of the last position, which writes fewer than n lines.
+    std::vector<char> buffer(static_cast<std::size_t>(chunk + n * LINE));
+    char* const base = buffer.data();
+    char* const limit = base + chunk;
+    char* out = base;
+    std::vector<std::array<char, 2>> reds(c.reds.size());
+    for (std::size_t i = 0; i < reds.size(); ++i)
+        std::memcpy(reds[i].data(), c.reds[i].constData(), 2);
+    char line[LINE] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                       ' ', ' ', ' ', ' ', ' ', ' ', '|', ' ', ' ', '\r', '\n'};
+    for (const QByteArray& blue : c.blues) {
+        std::memcpy(line + 18, blue.constData(), 2);
+        for (int a = 0; a < n - 5; ++a) {
+            std::memcpy(line, reds[a].data(), 2);
+            for (int b = a + 1; b < n - 4; ++b) {
+                std::memcpy(line + 3, reds[b].data(), 2);
+                for (int d = b + 1; d < n - 3; ++d) {
+                    std::memcpy(line + 6, reds[d].data(), 2);
+                    for (int e = d + 1; e < n - 2; ++e) {
+                        std::memcpy(line + 9, reds[e].data(), 2);
+                        for (int f = e + 1; f < n - 1; ++f) {
+                            std::memcpy(line + 12, reds[f].data(), 2);
+                            if (out > limit) {
+                                if (!sink(base, out - base))
+                                    return false;
+                                out = base;
+                            }
+                            // Only `out` is written in this loop: writing a piece into `line` and copying the
+                            // line back out at once would stall on store forwarding.
+                            for (int g = f + 1; g < n; ++g) {
+                                std::memcpy(out, line, 16);
+                                std::memcpy(out + 15, reds[g].data(), 2);
+                                std::memcpy(out + 17, line + 17, 5);
+                                out += LINE;
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
     return out == base || sink(base, out - base);
 }
@@ -278,7 +328,7 @@ bool BetList::writeUtf8(const Utf8Sink& sink, qsizetype chunkBytes) const
         return true;
     const Combined& c = *m_combined;
     if (allOfSize(c.reds, 2) && allOfSize(c.blues, 2))
-        return writeCombined<true>(c, sink, chunkBytes);
+        return c.keepsAll ? writeAllFixed(c, sink, chunkBytes) : writeCombined<true>(c, sink, chunkBytes);
     return writeCombined<false>(c, sink, chunkBytes);
 }
 
