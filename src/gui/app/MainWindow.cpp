@@ -20,6 +20,7 @@
 #include "gui/app/Prompter.h"
 #include "gui/app/Theme.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
 #include "gui/plans/PlansPage.h"
 #include "gui/prize/PrizePage.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_title->setText(caption());
     m_context.appInfo().publishMainWindow(static_cast<quint32>(winId()));
     m_context.statusTitle().attach(m_status, m_progress);
+    m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
     m_castingPage->coin(1)->setPixmap(pictures::coinBack());
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());
