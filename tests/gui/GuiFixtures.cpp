@@ -2,11 +2,13 @@
 
 namespace testsupport {
 
-MainWindowFixture::MainWindowFixture()
+MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)>& adjust)
 {
     common::Settings settings;
     settings.dataRoot = root.dir.path();
     settings.productUrl = QStringLiteral("http://127.0.0.1:9/");
+    if (adjust)
+        adjust(settings);
     auto info = std::make_unique<app::AppInfo>(root.paths);
     info->acquireInstanceLock();
     context = std::make_unique<gui::AppContext>(settings, std::move(info));

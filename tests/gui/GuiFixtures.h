@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "gui/app/AppContext.h"
@@ -43,7 +44,8 @@ public:
 /// A main window on a temporary data root, with the instance lock held and a scripted prompter.
 struct MainWindowFixture
 {
-    MainWindowFixture();
+    /// `adjust` may change the settings before the window is made (endpoints of a loopback server).
+    explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {});
     ~MainWindowFixture();
 
     TempDataRoot root;

@@ -19,9 +19,11 @@
 #include "gui/app/Pictures.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/Theme.h"
+#include "gui/app/VersionCheckController.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
+#include "gui/draws/StartupChain.h"
 #include "gui/plans/PlansPage.h"
 #include "gui/prize/PrizePage.h"
 
@@ -97,6 +99,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());
     m_context.statusTitle().setText(QStringLiteral("正在检查数据，请稍候..."));
     m_context.cast().castingMethod = 3;
+    m_versionCheck = new VersionCheckController(*this);
+    m_startupChain = new StartupChain(*this);
+    connect(this, &MainWindow::firstShown, m_startupChain, &StartupChain::start);
 
     updateMaximiseButton();
     applyLayout();
@@ -124,10 +129,13 @@ void MainWindow::buildTitleBar()
 
     connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_maximise, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
-    connect(m_close, &QAbstractButton::clicked, this, [this] {
-        m_closeWithoutQuestion = true;
-        close();
-    });
+    connect(m_close, &QAbstractButton::clicked, this, &MainWindow::closeWithoutQuestion);
+}
+
+void MainWindow::closeWithoutQuestion()
+{
+    m_closeWithoutQuestion = true;
+    close();
 }
 
 void MainWindow::buildNavigation()

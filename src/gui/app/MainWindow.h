@@ -19,6 +19,8 @@ class PageControl;
 class PictureButton;
 class PlansPage;
 class PrizePage;
+class StartupChain;
+class VersionCheckController;
 
 /// The program's working window: its own title bar, the navigation column, the page control "mainJia"
 /// with its five pages, and the status line. Frameless; shown maximised. Geometry follows a fixed set of
@@ -49,6 +51,14 @@ public:
 
     /// Where links go (the default browser unless a test replaces it).
     void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    void openUrl(const QUrl& url) { m_openUrl(url); }
+
+    /// Closes the window without the close question (as "CloseButton" does).
+    void closeWithoutQuestion();
+
+    /// The start-up network chain (started on firstShown) and the version check (scheduled at creation).
+    StartupChain* startupChain() const { return m_startupChain; }
+    VersionCheckController* versionCheck() const { return m_versionCheck; }
 
     /// Lays the controls out for the current client size.
     void applyLayout();
@@ -98,6 +108,8 @@ private:
 
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
+    StartupChain* m_startupChain = nullptr;
+    VersionCheckController* m_versionCheck = nullptr;
 
     bool m_closeWithoutQuestion = false;
     bool m_shownOnce = false;

@@ -1,0 +1,88 @@
+#include "core/app/VersionCheck.h"
+
+#include <QNetworkAccessManager>
+#include <QStringList>
+
+#include "core/common/GbkText.h"
+#include "core/common/OleDateTime.h"
+#include "core/common/Settings.h"
+
+namespace app {
+
+int VersionDecision::retryMs() const
+{
+    switch (kind) {
+    case Kind::RetryOffline:
+        return VERSION_RETRY_OFFLINE_MS;
+    case Kind::RetryMalformed:
+        return VERSION_RETRY_MALFORMED_MS;
+    case Kind::RetryTomorrow:
+        return VERSION_RETRY_DAY_MS;
+    case Kind::UpToDate:
+    case Kind::Notice:
+        break;
+    }
+    return 0;
+}
+
+bool versionCheckDue(const QDateTime& updateTime, const QDateTime& now)
+{
+    return common::toOleDate(now) - common::toOleDate(updateTime) - 7.0 > 0.0000001;
+}
+
+QString versionFileAddress(const QString& versionUrl)
+{
+    return common::joinUrl(versionUrl, QStringLiteral("/ssq.txt"));
+}
+
+VersionDecision decideVersion(bool connected, const QByteArray& versionFile, const QString& runningVersion)
+{
+    using Kind = VersionDecision::Kind;
+    if (!connected)
+        return {Kind::RetryOffline, {}};
+    const QString text = versionFile.isEmpty() ? QString() : common::decodeFetchedPage(versionFile);
+    const QString verKey = QStringLiteral("ver=");
+    const QString urlKey = QStringLiteral("url=");
+    if (!text.contains(verKey) || !text.contains(urlKey))
+        return {Kind::RetryTomorrow, {}};
+
+    QStringList parts = text.split(QStringLiteral("\r\n"));
+    if (text.endsWith(QStringLiteral("\r\n")))
+        parts.removeLast();
+    if (parts.size() != 2)
+        return {Kind::RetryMalformed, {}};
+
+    const QString published = QString(parts[0]).remove(verKey);
+    const QString address = QString(parts[1]).remove(urlKey);
+    if (published == runningVersion)
+        return {Kind::UpToDate, {}};
+    if (address.isEmpty())
+        return {Kind::RetryTomorrow, {}};
+    return {Kind::Notice, {runningVersion, published, address}};
+}
+
+QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress)
+{
+    QString text = QStringLiteral(
+        " <b>亲爱的爻澜 曜衡版用户\r\n\r\n     您好!</b>\r\n     \r\n     青屿软件开发工作室温馨提醒您本软件已发\r\n\r\n"
+        " 布新版本，请及时更新到新版本使用!\r\n\r\n     您当前版本号为：{1}\r\n  \r\n     官方发布版本号为：{2}\r\n"
+        "       \r\n          <b><a href=\"{3}\" target=\"_blank\">单击这里立即下载使用新版本</a></b>\r\n\r\n"
+        "                   青屿软件开发工作室-客服部宣");
+    text.replace(QStringLiteral("{1}"), runningVersion);
+    text.replace(QStringLiteral("{2}"), publishedVersion);
+    text.replace(QStringLiteral("{3}"), downloadAddress);
+    return text;
+}
+
+VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion,
+                                int timeoutMs, const std::atomic<bool>* cancel)
+{
+    if (!connected)
+        return decideVersion(false, {}, runningVersion);
+    QNetworkAccessManager manager;
+    const auto reply = common::httpGet(manager, QUrl(versionFileAddress(versionUrl)), {}, timeoutMs, cancel);
+    // A failed fetch reads as an empty file.
+    return decideVersion(true, reply.status == 200 ? reply.body : QByteArray(), runningVersion);
+}
+
+} // namespace app

@@ -1,0 +1,58 @@
+#include "gui/app/BalloonTip.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gui {
+
+BalloonTip::BalloonTip(QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("qq"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_label = new QLabel(this);
+    m_label->setWordWrap(true);
+    m_label->setMaximumWidth(320);
+    m_label->setStyleSheet(QStringLiteral("color: #233d4a;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->addWidget(m_label);
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setSingleShot(true);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void BalloonTip::showText(const QPoint& globalPos, const QString& text)
+{
+    m_label->setText(text);
+    adjustSize();
+    move(globalPos);
+    show();
+    raise();
+    m_hideTimer->start(m_durationMs);
+}
+
+QString BalloonTip::text() const
+{
+    return m_label->text();
+}
+
+void BalloonTip::mousePressEvent(QMouseEvent*)
+{
+    m_hideTimer->stop();
+    hide();
+}
+
+void BalloonTip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x8a, 0xa4, 0xb2));
+    p.setBrush(QColor(0xff, 0xfd, 0xe7));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+}
+
+} // namespace gui

@@ -1,0 +1,237 @@
+#include "gui/draws/StartupChain.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include "core/draws/DrawStore.h"
+#include "core/draws/OnlineUpdate.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/BalloonTip.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/Prompter.h"
+#include "gui/draws/PackageDownload.h"
+
+namespace gui {
+
+namespace {
+
+const char16_t* const kNoNetwork =
+    u"您未连接网络,数据不能更新,没有最新的数据系统将不能进行本次预测,请您连接互联网...";
+const char16_t* const kPackageTip =
+    u"软件初次启动时将自动更新开奖数据，根据您的网络状况可能需要几十秒钟或者更多时间不等！请稍候...";
+const char16_t* const kReadyTip = u"亲!系统已为您准备好了!现在就单击这里进行预测吧!";
+const char16_t* const kUpdatedText = u"您的数据已更新到最新,请单击【周易预测】进行预测吧!";
+const char16_t* const kCurrentText = u"您的数据为最新数据,无需更新,请单击【周易预测】进行预测吧!";
+const char16_t* const kStaleText = u"系统存在多期数据未更新，正在为您更新数据，请稍候...";
+const char16_t* const kRetryQuestion =
+    u"数据下载更新失败,是否重新下载数据?选是将立即进行重新下载更新,否将退出本次运行;";
+
+QString text(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
+
+// TODO: call the draw package installer once it is on main; until then every package is refused.
+common::Status installDrawPackage(const app::AppPaths&, const QString&)
+{
+    return common::makeError(QStringLiteral("no-installer"), QStringLiteral("package installer missing"));
+}
+
+int kibibytes(qint64 bytes)
+{
+    return static_cast<int>((bytes + 512) / 1024);
+}
+
+} // namespace
+
+StartupChain::StartupChain(MainWindow& window, Options options, QObject* parent)
+    : QObject(parent ? parent : &window), m_window(window), m_options(std::move(options))
+{
+    auto makeTimer = [this](const QString& name, void (StartupChain::*handler)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(name);
+        connect(t, &QTimer::timeout, this, handler);
+        return t;
+    };
+    m_networkTimer = makeTimer(QStringLiteral("检测网络时钟"), &StartupChain::onNetworkTick);
+    m_replaceTimer = makeTimer(QStringLiteral("数据替换时钟"), &StartupChain::onReplaceTick);
+    m_freshnessTimer = makeTimer(QStringLiteral("gxtime"), &StartupChain::onFreshnessTick);
+    m_readyTimer = makeTimer(QStringLiteral("oktime"), &StartupChain::onReadyTick);
+
+    m_balloon = new BalloonTip(&window);
+    m_download = new PackageDownload(m_options.httpTimeoutMs, this);
+    connect(m_download, &PackageDownload::event, this, &StartupChain::onDownloadEvent);
+
+    if (!m_options.install) {
+        m_options.install = [paths = window.context().paths()](const QString& package) {
+            return installDrawPackage(paths, package);
+        };
+    }
+}
+
+StartupChain::~StartupChain()
+{
+    m_worker.stop();
+}
+
+QTimer* StartupChain::timer(const QString& objectName) const
+{
+    return findChild<QTimer*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QString StartupChain::packageAddress() const
+{
+    return m_window.context().settings().productAddress(QStringLiteral("/ssqdata/ssq.zip"));
+}
+
+QString StartupChain::packageFile() const
+{
+    // The last "/"-separated part of the address, in the package folder.
+    return m_window.context().paths().updateDir + packageAddress().section(u'/', -1);
+}
+
+void StartupChain::start()
+{
+    m_networkTimer->start(m_options.networkPollMs);
+}
+
+void StartupChain::onNetworkTick()
+{
+    if (m_options.connected && !m_options.connected()) {
+        m_window.context().statusTitle().setText(text(kNoNetwork));
+        return;
+    }
+    m_networkTimer->stop();
+    decide();
+}
+
+void StartupChain::decide()
+{
+    AppContext& context = m_window.context();
+    const draws::DrawStore store(context.paths(), context.now().date());
+    if (!store.needsPackage()) {
+        m_freshnessTimer->start(m_options.freshnessDelayMs);
+        return;
+    }
+    showBalloon(m_options.packageTipMs, QStringLiteral("tsLable"), 10, text(kPackageTip));
+    context.lastKnownDraw() = store.latestDraw();
+    m_expectedSize = 0;
+    m_download->start(QUrl(packageAddress()), packageFile());
+}
+
+void StartupChain::onDownloadEvent(int kind, qint64 value)
+{
+    StatusTitle& status = m_window.context().statusTitle();
+    switch (kind) {
+    case PackageDownload::SizeKnown:
+        if (value > 0) {
+            m_expectedSize = value;
+            status.setProgressMax(kibibytes(value));
+            status.showProgress(true);
+            status.setText(QStringLiteral("正在下载更新数据请稍候..."));
+        }
+        break;
+    case PackageDownload::Progress:
+        status.setProgressPos(kibibytes(m_download->bytesReceived()));
+        break;
+    case PackageDownload::Started:
+        status.setText(QStringLiteral("下载线程启动,正在下载..."));
+        break;
+    case PackageDownload::Ended:
+        status.setText(QStringLiteral("下载线程正常结束,系统正在处理..."));
+        break;
+    case PackageDownload::Failed:
+        status.setText(QStringLiteral("下载线程出现异常,已结束,请稍候..."));
+        break;
+    case PackageDownload::Finished:
+        if (value == 0) {
+            status.setText(QStringLiteral("因远程服务不可用,或您未连接网络,数据未能下载成功;"
+                                          "稍候5秒后系统将继续尝试下载,或单击退出按钮退出本系统..."));
+            m_networkTimer->start(m_options.downloadRetryMs);
+        } else if (value == m_expectedSize && m_expectedSize > 0) {
+            status.setText(QStringLiteral("数据更新完毕,正在处理..."));
+            m_replaceTimer->start(m_options.replaceDelayMs);
+        } else {
+            status.setText(QStringLiteral("数据更新失败,请稍候重新更新..."));
+        }
+        status.showProgress(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void StartupChain::onReplaceTick()
+{
+    m_replaceTimer->stop();
+    const QString package = packageFile();
+    const common::Status installed = m_options.install(package);
+    QFile::remove(package);
+    if (installed) {
+        m_window.context().statusTitle().setText(QStringLiteral("数据更新成功!正在检测数据库的完整性..."));
+        m_freshnessTimer->start(m_options.freshnessAfterInstallMs);
+        return;
+    }
+    if (Prompter::instance().askYesNo(&m_window, Prompter::defaultCaption(), text(kRetryQuestion))) {
+        m_networkTimer->start(m_options.networkPollMs);
+        m_window.context().statusTitle().setText(QStringLiteral("数据下载更新失败,正根据用户需要重新下载..."));
+    } else {
+        m_window.closeWithoutQuestion();
+    }
+}
+
+void StartupChain::onFreshnessTick()
+{
+    AppContext& context = m_window.context();
+    const draws::DrawStore store(context.paths(), context.now().date());
+    m_freshnessTimer->stop();
+    switch (store.freshness()) {
+    case draws::Freshness::Stale: {
+        context.statusTitle().setText(text(kStaleText));
+        context.lastKnownDraw() = store.latestDraw();
+        draws::OnlineUpdate update(context.paths(), context.settings().resultsUrl, context.now().date().year());
+        update.setTimeoutMs(m_options.httpTimeoutMs);
+        update.setCancelFlag(m_worker.cancelFlag());
+        StatusTitle* status = &context.statusTitle();
+        update.setStatusSink([status](const QString& t) { status->setText(t); });
+        // The worker owns its copy of the last known draw while it runs and hands it back at the end.
+        m_worker.start(
+            this, [update, last = context.lastKnownDraw()]() mutable { return update.run(last); },
+            [this](const draws::DrawRecord& last) {
+                m_window.context().lastKnownDraw() = last;
+                m_readyTimer->start(m_options.readyDelayMs);
+            });
+        break;
+    }
+    case draws::Freshness::Current:
+        announceReady(text(kCurrentText));
+        break;
+    case draws::Freshness::Missing:
+    case draws::Freshness::Broken:
+        break;
+    }
+}
+
+void StartupChain::onReadyTick()
+{
+    m_readyTimer->stop();
+    announceReady(text(kUpdatedText));
+}
+
+void StartupChain::announceReady(const QString& statusText)
+{
+    m_window.context().statusTitle().setText(statusText);
+    m_window.setFeaturesEnabled(true);
+    showBalloon(m_options.readyTipMs, QStringLiteral("s_zyycButton"), 20, text(kReadyTip));
+    emit ready();
+}
+
+void StartupChain::showBalloon(int durationMs, const QString& anchorName, int dx, const QString& tipText)
+{
+    const auto* anchor = m_window.findChild<QWidget*>(anchorName);
+    const QPoint local = anchor ? anchor->pos() : QPoint();
+    m_balloon->setDuration(durationMs);
+    m_balloon->showText(m_window.mapToGlobal(local + QPoint(dx, 0)), tipText);
+}
+
+} // namespace gui

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/app/VersionCheck.h"
+#include "core/common/OleDateTime.h"
+#include "support/LoopbackHttp.h"
+
+namespace {
+
+using Kind = app::VersionDecision::Kind;
+
+} // namespace
+
+TEST(VersionCheck, JudgesTheVersionFile)
+{
+    const QString running = QStringLiteral("9.5.0.0");
+    struct Case
+    {
+        const char* name;
+        bool connected;
+        QByteArray file;
+        Kind kind;
+        int retryMs;
+    };
+    const Case cases[] = {
+        {"same version", true, "ver=9.5.0.0\r\nurl=http://dl.example.net/yl.exe", Kind::UpToDate, 0},
+        {"same version, trailing line break", true, "ver=9.5.0.0\r\nurl=http://dl.example.net/yl.exe\r\n",
+         Kind::UpToDate, 0},
+        {"newer version", true, "ver=9.5.0.1\r\nurl=http://dl.example.net/yl.exe", Kind::Notice, 0},
+        {"older version counts as new", true, "ver=9.4.0.0\r\nurl=http://dl.example.net/yl.exe", Kind::Notice, 0},
+        {"offline", false, "ver=9.5.0.1\r\nurl=http://dl.example.net/yl.exe", Kind::RetryOffline, 60000},
+        {"three lines", true, "ver=9.5.0.1\r\nurl=http://dl.example.net/yl.exe\r\nnote=x", Kind::RetryMalformed,
+         300000},
+        {"empty line between", true, "ver=9.5.0.1\r\n\r\nurl=http://dl.example.net/yl.exe", Kind::RetryMalformed,
+         300000},
+        {"two trailing line breaks", true, "ver=9.5.0.1\r\nurl=http://x/\r\n\r\n", Kind::RetryMalformed, 300000},
+        {"LF only is one line", true, "ver=9.5.0.1\nurl=http://x/", Kind::RetryMalformed, 300000},
+        {"no address", true, "ver=9.5.0.1\r\nurl=", Kind::RetryTomorrow, 86400000},
+        {"no url key", true, "ver=9.5.0.1\r\naddress=http://x/", Kind::RetryTomorrow, 86400000},
+        {"failed fetch", true, "", Kind::RetryTomorrow, 86400000},
+        {"keys are case-sensitive", true, "VER=9.5.0.1\r\nURL=http://x/", Kind::RetryTomorrow, 86400000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto d = app::decideVersion(c.connected, c.file, running);
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_EQ(d.retryMs(), c.retryMs);
+    }
+
+    const auto notice = app::decideVersion(true, "ver=9.5.0.1\r\nurl=http://dl.example.net/yl.exe\r\n", running);
+    EXPECT_EQ(notice.notice.runningVersion, running);
+    EXPECT_EQ(notice.notice.publishedVersion, QStringLiteral("9.5.0.1"));
+    EXPECT_EQ(notice.notice.downloadAddress, QStringLiteral("http://dl.example.net/yl.exe"));
+    // Every "ver=" goes, wherever it stands; an empty running version differs from any published one.
+    EXPECT_EQ(app::decideVersion(true, "ver=9.5ver=.0.0\r\nurl=u", running).kind, Kind::UpToDate);
+    EXPECT_EQ(app::decideVersion(true, "ver=\r\nurl=u", QString()).kind, Kind::UpToDate);
+}
+
+TEST(VersionCheck, NoticeTextFillsThePlaceholdersInOrder)
+{
+    const QString text = app::noticeText(QStringLiteral("9.5.0.0"), QStringLiteral("{3}"), QStringLiteral("http://a/"));
+    EXPECT_TRUE(text.contains(QStringLiteral("您当前版本号为：9.5.0.0\r\n")));
+    // {2} is filled before {3}, so a published version reading "{3}" becomes the address too.
+    EXPECT_TRUE(text.contains(QStringLiteral("官方发布版本号为：http://a/\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"http://a/\" target=\"_blank\">单击这里立即下载使用新版本</a>")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral(" <b>亲爱的爻澜 曜衡版用户\r\n\r\n     您好!</b>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n                   青屿软件开发工作室-客服部宣")));
+    EXPECT_FALSE(text.contains(u'{'));
+}
+
+TEST(VersionCheck, DueAfterSevenDays)
+{
+    const QDateTime now(QDate(2014, 3, 10), QTime(12, 0));
+    EXPECT_TRUE(app::versionCheckDue(common::zeroDateTime(), now));
+    EXPECT_TRUE(app::versionCheckDue(now.addDays(-7).addSecs(-1), now));
+    EXPECT_FALSE(app::versionCheckDue(now.addDays(-7), now));
+    EXPECT_FALSE(app::versionCheckDue(now.addDays(-1), now));
+}
+
+TEST(VersionCheck, FetchesTheVersionFileFromTheServer)
+{
+    testsupport::LoopbackHttp http;
+    http.serve("/ssq.txt", "ver=9.6.0.0\r\nurl=http://dl.example.net/new.exe\r\n", "text/plain");
+    http.start();
+    const auto d = app::runVersionCheck(true, http.url() + QStringLiteral("/"), QStringLiteral("9.5.0.0"), 5000);
+    EXPECT_EQ(http.paths(), QStringList{QStringLiteral("/ssq.txt")});
+    ASSERT_EQ(d.kind, Kind::Notice);
+    EXPECT_EQ(d.notice.publishedVersion, QStringLiteral("9.6.0.0"));
+
+    // A server without the file: read as empty, retried tomorrow.
+    const auto missing = app::runVersionCheck(true, http.url() + QStringLiteral("/other"), QStringLiteral("9.5.0.0"), 5000);
+    EXPECT_EQ(missing.kind, Kind::RetryTomorrow);
+    // Offline: nothing is asked.
+    EXPECT_EQ(app::runVersionCheck(false, http.url(), QStringLiteral("9.5.0.0"), 5000).kind, Kind::RetryOffline);
+    EXPECT_EQ(http.paths().size(), 2);
+}

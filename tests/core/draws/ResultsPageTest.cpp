@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "core/common/GbkText.h"
+#include "core/draws/ResultsPage.h"
+
+namespace {
+
+/// A results page the way the site writes it, in GB2312.
+QByteArray page(const QString& dateText, const QString& numberBlock)
+{
+    const QString html = QStringLiteral("<html><head><meta charset=\"gb2312\"><title>双色球开奖</title></head><body>"
+                                        "<span class=\"span_left\">开奖日期")
+                         + dateText + QStringLiteral(" 兑奖截止日期：2011年3月4日</span>\r\n") + numberBlock
+                         + QStringLiteral("\r\n<div class=\"note\">本期销量 345678912 元</div></body></html>");
+    bool ok = false;
+    const QByteArray bytes = common::encodeText(html, "GB2312", &ok);
+    EXPECT_TRUE(ok);
+    return bytes;
+}
+
+QString balls(const QStringList& reds, const QString& blue)
+{
+    QString block = QStringLiteral("<div class=\"ball_box01\"><ul>");
+    for (const auto& r : reds)
+        block += QStringLiteral("<li class=\"ball_red\">") + r + QStringLiteral("</li>");
+    return block + QStringLiteral("<li class=\"ball_blue\">") + blue + QStringLiteral("</li></ul></div>");
+}
+
+const QStringList kReds = {QStringLiteral("03"), QStringLiteral("19"), QStringLiteral("07"),
+                           QStringLiteral("25"), QStringLiteral("12"), QStringLiteral("33")};
+
+} // namespace
+
+TEST(ResultsPage, ReadsDateAndNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        QString dateText;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {"full-width colon", QStringLiteral("：2011年1月4日"), QDateTime(QDate(2011, 1, 4), QTime(20, 30, 1))},
+        {"spaces and a weekday", QStringLiteral("：  2014年12月30日 星期二  "), QDateTime(QDate(2014, 12, 30), QTime(20, 30, 1))},
+        {"text before the year", QStringLiteral("(北京时间) 2003-2-23"), QDateTime(QDate(2003, 2, 23), QTime(20, 30, 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = draws::parseResultsPage(page(c.dateText, balls(kReds, QStringLiteral("16"))),
+                                                  QStringLiteral("2011001"));
+        ASSERT_TRUE(draw.ok()) << draw.error().code.toStdString();
+        EXPECT_EQ(draw->issue, QStringLiteral("2011001"));
+        EXPECT_EQ(draw->drawTime, c.expected);
+        // The reds stay in the order the page lists them.
+        EXPECT_EQ(draw->reds, QStringLiteral("03 19 07 25 12 33"));
+        EXPECT_EQ(draw->blue, QStringLiteral("16"));
+    }
+}
+
+TEST(ResultsPage, RefusesPagesItCannotRead)
+{
+    const QString good = balls(kReds, QStringLiteral("16"));
+    const QString date = QStringLiteral("：2011年1月4日");
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"15 digits: an extra number in the block", page(date, balls(kReds + QStringList{QStringLiteral("1")},
+                                                                     QStringLiteral("16"))),
+         "digit-count"},
+        {"13 digits", page(date, balls(kReds, QStringLiteral("6"))), "digit-count"},
+        {"block ends at its first closing div",
+         page(date, QStringLiteral("<div class=\"ball_box01\"><div>03 19</div>07 25 12 33 16</div>")), "digit-count"},
+        {"no number block", page(date, QStringLiteral("<div class=\"ball_box02\">03 19 07 25 12 33 16</div>")),
+         "no-number-block"},
+        {"block never closed", page(date, QStringLiteral("<div class=\"ball_box01\"><ul><li>03</li>")),
+         "no-block-end"},
+        {"no draw date", common::encodeText(QStringLiteral("兑奖截止日期") + good, "GB2312"), "no-date-marker"},
+        {"deadline only before the date",
+         common::encodeText(QStringLiteral("兑奖截止日期：2011年3月4日 开奖日期：2011年1月4日") + good, "GB2312"),
+         "no-deadline-marker"},
+        {"no year between the markers", page(QStringLiteral("：待定"), good), "bad-date"},
+        {"impossible date", page(QStringLiteral("：2011年2月30日"), good), "bad-date"},
+        {"not a page at all", QByteArray("\x00\xff\xfe garbage", 12), "no-date-marker"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = draws::parseResultsPage(c.bytes, QStringLiteral("2011001"));
+        ASSERT_FALSE(draw.ok());
+        EXPECT_EQ(draw.error().code, QString::fromLatin1(c.code));
+    }
+}
+
+TEST(ResultsPage, DigitsInsideTagsDoNotCount)
+{
+    const QString block = QStringLiteral("<div class=\"ball_box01\"><ul class=\"n2014\">"
+                                         "<li id=\"r1\">01</li><li id=\"r2\">05</li><li id=\"r3\">12</li>"
+                                         "<li id=\"r4\">20</li><li id=\"r5\">23</li><li id=\"r6\">31</li>"
+                                         "<li id=\"b1\">07</li></ul></div>");
+    const auto draw = draws::parseResultsPage(page(QStringLiteral("：2014年1月2日"), block), QStringLiteral("2014001"));
+    ASSERT_TRUE(draw.ok());
+    EXPECT_EQ(draw->reds, QStringLiteral("01 05 12 20 23 31"));
+    EXPECT_EQ(draw->blue, QStringLiteral("07"));
+}
+
+TEST(ResultsPage, NextIssueAndAddress)
+{
+    struct Case
+    {
+        const char* last;
+        int year;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"2010154", 2010, "2010155"}, // the next draw of the same year
+        {"2010154", 2011, "2011001"}, // the newest stored draw is from an earlier year
+        {"2009153", 2011, "2011001"},
+        {"", 2011, "2011001"},        // nothing known yet
+        {"2010099", 2010, "2010100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        EXPECT_EQ(draws::nextIssue(QString::fromLatin1(c.last), c.year), QString::fromLatin1(c.next));
+    }
+    EXPECT_EQ(draws::resultsPageAddress(QStringLiteral("http://kaijiang.example.org/"), QStringLiteral("2010001")),
+              QStringLiteral("http://kaijiang.example.org/shtml/ssq/10001.shtml"));
+}

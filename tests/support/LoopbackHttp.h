@@ -1,0 +1,77 @@
+#pragma once
+
+// A real HTTP server on 127.0.0.1 for network tests (cpp-httplib). Header-only: only the test programs
+// that include it link cpp-httplib.
+
+#include <httplib.h>
+
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+/// Register handlers on `server`, then start(); the server listens on an ephemeral loopback port until the
+/// object is destroyed. Every request's path and User-Agent are recorded.
+class LoopbackHttp
+{
+public:
+    httplib::Server server;
+
+    LoopbackHttp() = default;
+    ~LoopbackHttp() { stop(); }
+    LoopbackHttp(const LoopbackHttp&) = delete;
+    LoopbackHttp& operator=(const LoopbackHttp&) = delete;
+
+    void start()
+    {
+        server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(m_mutex);
+            m_paths << QString::fromStdString(req.path);
+            m_agents << QString::fromStdString(req.get_header_value("User-Agent"));
+        });
+        m_port = server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { server.listen_after_bind(); });
+    }
+
+    void stop()
+    {
+        if (m_thread.joinable()) {
+            server.stop();
+            m_thread.join();
+        }
+    }
+
+    /// "http://127.0.0.1:<port>"
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+    QStringList paths() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_paths;
+    }
+    QStringList userAgents() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_agents;
+    }
+
+    /// Serves `body` (bytes) at `path` with status 200.
+    void serve(const std::string& path, std::string body, const char* type = "text/html")
+    {
+        server.Get(path, [body = std::move(body), type](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, type);
+        });
+    }
+
+private:
+    int m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_paths;
+    QStringList m_agents;
+};
+
+} // namespace testsupport
