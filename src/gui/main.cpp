@@ -1,7 +1,48 @@
 #include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
+#include "core/app/AppInfo.h"
+#include "core/app/AppPaths.h"
+#include "core/common/Settings.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/SplashWindow.h"
+#include "gui/app/Theme.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("yaolan"));
+    QApplication::setApplicationVersion(app::runningVersion());
+    QApplication::setFont(gui::theme::uiFont());
+
+    common::Settings settings = common::Settings::fromEnvironment();
+    QString optionError;
+    const QStringList rest = settings.takeOptions(QApplication::arguments(), &optionError);
+    if (!optionError.isEmpty() || rest.size() > 1) {
+        std::fprintf(stderr, "usage: yaolan [--data-dir DIR] [--product-url URL] [--results-url URL] [--version-url URL]\n");
+        return 2;
+    }
+
+    // The instance lock comes first: a second copy ends here, silently, having touched nothing.
+    auto appInfo = std::make_unique<app::AppInfo>(app::buildPaths(settings.resolvedDataRoot(), app::defaultSystemDir()));
+    if (!appInfo->acquireInstanceLock())
+        return 0;
+
+    gui::AppContext context(settings, std::move(appInfo));
+    std::unique_ptr<gui::MainWindow> mainWindow;
+
+    auto* splash = new gui::SplashWindow;
+    QObject::connect(splash, &gui::SplashWindow::finished, [&] {
+        mainWindow = std::make_unique<gui::MainWindow>(context);
+        mainWindow->showMaximized();
+    });
+    splash->show();
+
+    const int rc = QApplication::exec();
+    mainWindow.reset();
+    context.shutdown();
+    return rc;
 }

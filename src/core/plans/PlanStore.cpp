@@ -33,10 +33,10 @@ QString PlanListRow::comboText() const
     return pname + u'|' + ptime + u'|' + pqhao + u'期';
 }
 
-PlanStore::PlanStore(app::AppPaths paths, const QDateTime& now)
+PlanStore::PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutMs)
     : m_paths(std::move(paths)), m_databaseFile(m_paths.planDir + QStringLiteral("plan.db"))
 {
-    m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, 15000);
+    m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, busyTimeoutMs);
     ensureTables(now);
 }
 

@@ -41,8 +41,8 @@ class PlanStore
 {
 public:
     /// Opens (creating when missing) planDir + "plan.db" with a 15 s busy timeout and ensures both tables;
-    /// `now` dates the sysTable row when that table is created.
-    PlanStore(app::AppPaths paths, const QDateTime& now);
+    /// `now` dates the sysTable row when that table is created. Tests may shorten the busy timeout.
+    PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutMs = 15000);
 
     const app::AppPaths& paths() const { return m_paths; }
     const QString& databaseFile() const { return m_databaseFile; }

@@ -1,0 +1,25 @@
+#include "gui/app/AppContext.h"
+
+namespace gui {
+
+AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
+                       std::function<QDateTime()> clock)
+    : m_settings(std::move(settings)), m_clock(std::move(clock)), m_appInfo(std::move(appInfo))
+{
+    m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now());
+}
+
+AppContext::~AppContext()
+{
+    shutdown();
+}
+
+void AppContext::shutdown()
+{
+    m_statusTitle.attach(nullptr, nullptr);
+    m_planStore.reset();
+    if (m_appInfo)
+        m_appInfo->releaseInstanceLock();
+}
+
+} // namespace gui

@@ -1,0 +1,402 @@
+#include "gui/app/MainWindow.h"
+
+#include <QChartView>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "gui/app/AboutDialog.h"
+#include "gui/app/AppContext.h"
+#include "gui/app/PageControl.h"
+#include "gui/app/PictureButton.h"
+#include "gui/app/Pictures.h"
+#include "gui/app/Prompter.h"
+#include "gui/app/Theme.h"
+#include "gui/casting/CastingPage.h"
+#include "gui/draws/DataPage.h"
+#include "gui/plans/PlansPage.h"
+#include "gui/prize/PrizePage.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int kTitleBarHeight = 36;
+constexpr int kNavWidth = 112;
+
+const char16_t* const kPageTitles[4] = {
+    u"数据分析：随时掌控最近开奖走势范围数据和前10期开奖区段模型！",
+    u"周易预测：系统核心功能以中华传古文化以为今用！",
+    u"历史方案：让用户随时查阅历史预测方案数据！",
+    u"模拟对奖：以历史数据针对已开奖数据进行模拟化对奖，可以看到中了没有哦！",
+};
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    if (w)
+        w->setGeometry(left, top, width, height);
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint),
+      m_context(context),
+      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setFont(theme::uiFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::windowBackground());
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(961, 560);
+    setMinimumSize(640, 420);
+
+    buildTitleBar();
+    buildNavigation();
+    buildPages();
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("tsLable"));
+    m_status->setGeometry(40, 530, 881, 18);
+    m_status->setStyleSheet(QStringLiteral("color: #233d4a;"));
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("进度条1"));
+    m_progress->setFixedHeight(16);
+    m_progress->hide();
+
+    // Creation steps, in order.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    m_context.pageTitles().clear();
+    for (const char16_t* t : kPageTitles)
+        m_context.pageTitles().append(QString::fromUtf16(t));
+    copyPageBackground();
+    m_mainJia->setCurrentIndex(0);
+    m_castingPage->guaJia()->setCurrentIndex(0);
+    setWindowTitle(caption());
+    m_title->setText(caption());
+    m_context.appInfo().publishMainWindow(static_cast<quint32>(winId()));
+    m_context.statusTitle().attach(m_status, m_progress);
+    m_castingPage->coin(0)->setPixmap(pictures::coinFace());
+    m_castingPage->coin(1)->setPixmap(pictures::coinBack());
+    m_castingPage->coin(2)->setPixmap(pictures::coinFace());
+    m_context.statusTitle().setText(QStringLiteral("正在检查数据，请稍候..."));
+    m_context.cast().castingMethod = 3;
+
+    updateMaximiseButton();
+    applyLayout();
+}
+
+MainWindow::~MainWindow()
+{
+    m_context.appInfo().releaseInstanceLock();
+}
+
+void MainWindow::buildTitleBar()
+{
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("m_logo"));
+    m_logo->setPixmap(pictures::logo());
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("m_title"));
+    m_title->setGeometry(36, 12, 400, 18);
+    m_title->setStyleSheet(QStringLiteral("color: #f4f7f9; font-weight: bold;"));
+    m_minimise = new PictureButton(QStringLiteral("SmallWinButton"), PictureButton::Glyph::Minimise, this);
+    m_minimise->setToolTip(QStringLiteral("最小化"));
+    m_maximise = new PictureButton(QStringLiteral("m_bigBut"), PictureButton::Glyph::Restore, this);
+    m_close = new PictureButton(QStringLiteral("CloseButton"), PictureButton::Glyph::Close, this);
+    m_close->setToolTip(QStringLiteral("关闭"));
+
+    connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    connect(m_maximise, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
+    connect(m_close, &QAbstractButton::clicked, this, [this] {
+        m_closeWithoutQuestion = true;
+        close();
+    });
+}
+
+void MainWindow::buildNavigation()
+{
+    struct Nav
+    {
+        const char* name;
+        const char16_t* label;
+        int top;
+    };
+    const Nav navs[] = {
+        {"s_sjButton", u"数据分析", 45},    {"s_zyycButton", u"周易预测", 90},   {"s_lsfaButton", u"历史方案", 135},
+        {"s_mndjButton", u"模拟对奖", 180}, {"s_helpButton", u"使用帮助", 270}, {"s_mywebButton", u"官方网站", 315},
+        {"s_aboutButton", u"关于软件", 360},
+    };
+    QList<PictureButton*> buttons;
+    for (const auto& n : navs) {
+        auto* b = new PictureButton(QString::fromLatin1(n.name), QString::fromUtf16(n.label), this);
+        b->setGeometry(12, n.top, 88, 32);
+        buttons.append(b);
+    }
+    m_featureButtons = buttons.mid(0, 4);
+    setFeaturesEnabled(false);
+
+    connect(buttons[0], &QAbstractButton::clicked, this, [this] { showPage(1, 1); });
+    connect(buttons[1], &QAbstractButton::clicked, this, [this] { showPage(2, 2); });
+    connect(buttons[2], &QAbstractButton::clicked, this, [this] {
+        m_context.statusTitle().setText(m_context.pageTitles().value(2));
+        fillPlanList();
+        m_mainJia->setCurrentIndex(3);
+    });
+    connect(buttons[3], &QAbstractButton::clicked, this, [this] { showPage(4, 4); });
+    connect(buttons[4], &QAbstractButton::clicked, this,
+            [this] { m_openUrl(QUrl(m_context.settings().productAddress(QStringLiteral("/help/")))); });
+    connect(buttons[5], &QAbstractButton::clicked, this,
+            [this] { m_openUrl(QUrl(m_context.settings().productAddress(QStringLiteral("/")))); });
+    connect(buttons[6], &QAbstractButton::clicked, this, &MainWindow::openAbout);
+}
+
+void MainWindow::buildPages()
+{
+    m_mainJia = new PageControl(QStringLiteral("mainJia"), this);
+    m_mainJia->setGeometry(120, 42, 821, 483);
+    QPalette pal = m_mainJia->palette();
+    pal.setColor(QPalette::Window, theme::pageBackground());
+    m_mainJia->setPalette(pal);
+    m_mainJia->setAutoFillBackground(true);
+
+    auto* start = new QWidget;
+    m_picFrame = new QWidget(start);
+    m_picFrame->setObjectName(QStringLiteral("m_pic"));
+    m_welcome = new QLabel(m_picFrame);
+    m_welcome->setObjectName(QStringLiteral("wt"));
+    m_welcome->setPixmap(pictures::welcome());
+    m_welcome->resize(600, 400);
+    m_mainJia->addPage(start, QStringLiteral("m"));
+
+    m_dataPage = new DataPage;
+    m_mainJia->addPage(m_dataPage, QStringLiteral("data"));
+    m_castingPage = new CastingPage;
+    m_mainJia->addPage(m_castingPage, QStringLiteral("zhouyi"));
+    m_plansPage = new PlansPage;
+    m_mainJia->addPage(m_plansPage, QStringLiteral("host"));
+    m_prizePage = new PrizePage;
+    m_mainJia->addPage(m_prizePage, QStringLiteral("moni"));
+}
+
+void MainWindow::copyPageBackground()
+{
+    const QColor colour = m_mainJia->palette().color(QPalette::Window);
+    const char16_t* names[] = {u"m_pic",      u"标签15",  u"fxbox",    u"haoMaTou", u"分组框2", u"fsOne",
+                               u"fsTwo",      u"fsThree", u"fsFour",   u"fsFive",   u"guaJia",  u"g_Xiang_Box",
+                               u"一号钱框",   u"二号钱框", u"三号钱框", u"分组框1",  u"haolist", u"分组框3",
+                               u"分组框4",    u"超级列表框1", u"分组框6"};
+    for (const char16_t* name : names) {
+        auto* w = findChild<QWidget*>(QString::fromUtf16(name));
+        if (!w)
+            continue;
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, colour);
+        pal.setColor(QPalette::Base, colour);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    // The list view's text background follows too.
+    QPalette listPal = m_plansPage->planList()->palette();
+    listPal.setColor(QPalette::AlternateBase, colour.darker(104));
+    m_plansPage->planList()->setPalette(listPal);
+    if (auto* chart = m_dataPage->chartView()->chart())
+        chart->setBackgroundBrush(colour);
+}
+
+void MainWindow::setFeaturesEnabled(bool enabled)
+{
+    for (auto* b : m_featureButtons)
+        b->setEnabled(enabled);
+}
+
+void MainWindow::showPage(int index, int titleNumber)
+{
+    m_context.statusTitle().setText(m_context.pageTitles().value(titleNumber - 1));
+    m_mainJia->setCurrentIndex(index);
+}
+
+void MainWindow::fillPlanList()
+{
+    QTreeWidget* list = m_plansPage->planList();
+    list->clear();
+    for (const auto& row : m_context.planStore().planRows()) {
+        auto* item = new QTreeWidgetItem(list);
+        item->setText(0, QString::number(row.id));
+        item->setText(1, row.pname);
+        item->setText(2, row.ptime);
+        item->setText(3, row.pqhao);
+    }
+}
+
+void MainWindow::openAbout()
+{
+    AboutDialog about(m_context.settings(), this);
+    about.setUrlOpener(m_openUrl);
+    about.exec();
+}
+
+void MainWindow::toggleMaximised()
+{
+    if (windowState() & Qt::WindowMaximized)
+        showNormal();
+    else
+        showMaximized();
+    updateMaximiseButton();
+}
+
+void MainWindow::updateMaximiseButton()
+{
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    m_maximise->setGlyph(maximised ? PictureButton::Glyph::Restore : PictureButton::Glyph::Maximise);
+    m_maximise->setToolTip(maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        updateMaximiseButton();
+    QWidget::changeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        emit firstShown();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeWithoutQuestion
+        || Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
+        event->accept();
+        return;
+    }
+    m_closeWithoutQuestion = false;
+    event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void MainWindow::applyLayout()
+{
+    const int W = width();
+    const int H = height();
+    auto* guaJia = m_castingPage->guaJia();
+    auto find = [this](const char16_t* name) { return findChild<QWidget*>(QString::fromUtf16(name)); };
+
+    place(m_logo, 6, 6, 24, 24);
+    place(m_title, m_title->x(), 12, m_title->width(), m_title->height());
+    place(m_minimise, W - 87, 6, 24, 24);
+    place(m_maximise, m_minimise->x() + 29, 6, 24, 24);
+    place(m_close, m_maximise->x() + 29, 6, 24, 24);
+    place(m_status, 40, H - 30, W - 80, 18);
+    place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
+    const int pageW = m_mainJia->width();
+    const int pageH = m_mainJia->height();
+    place(m_picFrame, 0, 0, pageW, pageH);
+
+    QWidget* fxbox = m_dataPage->textBox();
+    place(fxbox, 4, 2, pageW - 8, 120);
+    QWidget* chart = m_dataPage->chartView();
+    const int chartTop = fxbox->y() + fxbox->height() + 4;
+    place(chart, 4, chartTop, fxbox->width(), pageH - chartTop - 5);
+
+    QWidget* methodGroup = m_castingPage->methodGroup();
+    place(methodGroup, 4, 4, fxbox->width(), 80);
+    const int guaTop = methodGroup->y() + methodGroup->height() + 4;
+    place(guaJia, 4, guaTop, methodGroup->width(), pageH - guaTop - 5);
+    place(find(u"smBox"), 1, 1, guaJia->width() - 2, guaJia->height() - 2);
+    QWidget* report = m_castingPage->reportBox();
+    QWidget* numbersGroup = find(u"分组框6");
+    place(report, 1, 1, guaJia->width() - 2, guaJia->height() - numbersGroup->height() - 11);
+    place(numbersGroup, 1, report->y() + report->height() + 5, report->width(), 175);
+    QWidget* betGroup = find(u"分组框1");
+    place(betGroup, 1, 1, 300, pageH - 6);
+    place(m_castingPage->betListBox(), 2, 15, betGroup->width() - 4, betGroup->height() - 4);
+    // The count and cost label stands beside the bet list's group.
+    QWidget* betLabel = m_castingPage->betLabel();
+    const int labelLeft = betGroup->x() + betGroup->width() + 10;
+    place(betLabel, labelLeft, 10, pageW - labelLeft, betLabel->height());
+
+    QWidget* listGroup = find(u"分组框3");
+    QWidget* resultGroup = find(u"分组框4");
+    QWidget* deleteButton = m_plansPage->deleteButton();
+    place(listGroup, 5, 5, pageW - 20 - resultGroup->width(), pageH - deleteButton->height() - 16);
+    place(m_plansPage->planList(), 4, 15, listGroup->width() - 8, listGroup->height() - 20);
+    place(resultGroup, listGroup->x() + listGroup->width() + 10, 5, resultGroup->width(), listGroup->height());
+    QWidget* resultBox = m_plansPage->resultBox();
+    place(resultBox, resultBox->x(), resultBox->y(), resultBox->width(), resultGroup->height() - 24);
+    place(deleteButton, pageW / 2 - 2 * deleteButton->width() - 20, listGroup->y() + listGroup->height() + 8,
+          deleteButton->width(), deleteButton->height());
+    QWidget* clearButton = m_plansPage->clearButton();
+    place(clearButton, deleteButton->x() + deleteButton->width() + 20, deleteButton->y(), clearButton->width(),
+          clearButton->height());
+
+    QWidget* bets = m_prizePage->betsBox();
+    place(bets, 5, 80, 260, pageH - 80 - 8);
+    QWidget* check = m_prizePage->checkButton();
+    place(check, bets->x() + bets->width() + 10, bets->y() + 50, check->width(), check->height());
+    place(m_prizePage->resultsBox(), check->x() + check->width() + 10, bets->y(), bets->width(), bets->height());
+
+    // Integer division truncates toward zero, as the centring rule wants.
+    m_welcome->move((m_picFrame->width() - 600) / 2, (m_picFrame->height() - 400) / 2);
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(0, 0, width(), kTitleBarHeight, theme::titleBar());
+    p.fillRect(0, kTitleBarHeight, kNavWidth, height() - kTitleBarHeight, theme::navColumn());
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && event->position().y() < kTitleBarHeight) {
+        m_dragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    m_dragging = false;
+    QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton) && !(windowState() & Qt::WindowMaximized)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->position().y() < kTitleBarHeight) {
+        toggleMaximised();
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+} // namespace gui

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace gui {
+
+class AppContext;
+class CastingPage;
+class DataPage;
+class PageControl;
+class PictureButton;
+class PlansPage;
+class PrizePage;
+
+/// The program's working window: its own title bar, the navigation column, the page control "mainJia"
+/// with its five pages, and the status line. Frameless; shown maximised. Geometry follows a fixed set of
+/// rules applied on every size change (applyLayout).
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The caption of the window and of "m_title".
+    static QString caption() { return QStringLiteral("爻澜 曜衡版 V9.5"); }
+
+    explicit MainWindow(AppContext& context, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    AppContext& context() { return m_context; }
+    PageControl* mainJia() const { return m_mainJia; }
+    DataPage* dataPage() const { return m_dataPage; }
+    CastingPage* castingPage() const { return m_castingPage; }
+    PlansPage* plansPage() const { return m_plansPage; }
+    PrizePage* prizePage() const { return m_prizePage; }
+    QLabel* statusLabel() const { return m_status; }
+    QProgressBar* progressBar() const { return m_progress; }
+    QLabel* welcomePicture() const { return m_welcome; }
+
+    /// Enables (or disables) the four feature buttons of the navigation column.
+    void setFeaturesEnabled(bool enabled);
+
+    /// Where links go (the default browser unless a test replaces it).
+    void setUrlOpener(std::function<void(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+
+    /// Lays the controls out for the current client size.
+    void applyLayout();
+
+signals:
+    /// Emitted the first time the window is shown (the start of the network check).
+    void firstShown();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void buildTitleBar();
+    void buildNavigation();
+    void buildPages();
+    void copyPageBackground();
+    void updateMaximiseButton();
+    void toggleMaximised();
+    void showPage(int index, int titleNumber);
+    void fillPlanList();
+    void openAbout();
+
+    AppContext& m_context;
+    std::function<void(const QUrl&)> m_openUrl;
+
+    QLabel* m_logo = nullptr;
+    QLabel* m_title = nullptr;
+    PictureButton* m_minimise = nullptr;
+    PictureButton* m_maximise = nullptr;
+    PictureButton* m_close = nullptr;
+    QList<PictureButton*> m_featureButtons;
+
+    PageControl* m_mainJia = nullptr;
+    QWidget* m_picFrame = nullptr;
+    QLabel* m_welcome = nullptr;
+    DataPage* m_dataPage = nullptr;
+    CastingPage* m_castingPage = nullptr;
+    PlansPage* m_plansPage = nullptr;
+    PrizePage* m_prizePage = nullptr;
+
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
+
+    bool m_closeWithoutQuestion = false;
+    bool m_shownOnce = false;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};
+
+} // namespace gui

@@ -1,0 +1,249 @@
+#include "gui/casting/CastingPage.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "gui/app/PageControl.h"
+#include "gui/app/PictureButton.h"
+#include "gui/app/Theme.h"
+
+namespace gui {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QTimer* makeTimer(QObject* parent, const QString& name)
+{
+    auto* t = new QTimer(parent);
+    t->setObjectName(name);
+    return t;
+}
+
+} // namespace
+
+QString CastingPage::methodsExplanation()
+{
+    const QStringList lines = {
+        QString(),
+        QStringLiteral("  本系统集成五种周易起卦方式相关说明："),
+        QString(),
+        QStringLiteral("  1.期号起卦——以所测的彩票期号进行预测，比如我们要预测2010001期可能会出现的号码，只需输入2010001，"
+                       "请确认期号一定要为7位数否则将不会进行预测；"),
+        QString(),
+        QStringLiteral("  2.报数起卦——是以您当前的第一念中的数字任意整数；"),
+        QString(),
+        QStringLiteral("  3.时间起卦——是以所预测期数的开奖日期时间为准，系统默认以此为准；"),
+        QString(),
+        QStringLiteral("  4.模拟摇卦——有一种随机的性的感觉；摇卦讲究一气呵成，系统只能摇一次卦象出来后就不能再摇了，"
+                       "如需再摇需重起本系统。"),
+        QString(),
+        QStringLiteral("  5.自己装卦——这是一种传统方式，用户先从现实中以三枚古铜钱（无铜钱可用现代的黄色五角钱硬币代替），"
+                       "合掌将三枚古币置于手心中，心中默念此次占卜的目的；然后合掌摇动手心中的古币约五秒钟以上，"
+                       "然后再将掌中古币抛向桌面，然后查看币的背面（非字面）的个数，招以下标识记录下卦之爻象，"
+                       "如此一次成一爻，进行六次成一卦；"),
+        QString(),
+        QString(),
+        QStringLiteral("  ○全背面:是指三个铜币全为无字面朝上"),
+        QStringLiteral("  ×全字面:是指三个铜币全为字面朝上"),
+        QStringLiteral("  ∥两个背:是指有两个铜币为无字面朝上"),
+        QStringLiteral("  ＼一个背:是指有一个铜币为无字面朝上"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+CastingPage::CastingPage(QWidget* parent) : QWidget(parent)
+{
+    buildMethodGroup();
+
+    m_guaJia = new PageControl(QStringLiteral("guaJia"), this);
+    m_guaJia->setGeometry(4, 88, 813, 390);
+
+    auto* sm = new QWidget;
+    auto* explanation = makeLabel(sm, QStringLiteral("smBox"), methodsExplanation().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                  QRect(1, 1, 811, 388));
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_guaJia->addPage(sm, QStringLiteral("sm"));
+
+    buildReportPage();
+    buildTossPage();
+    buildManualPage();
+    buildBetsPage();
+    m_guaJia->addPage(new QWidget, QStringLiteral("savefangan"));
+}
+
+void CastingPage::buildMethodGroup()
+{
+    m_methodGroup = new QGroupBox(QStringLiteral("选择取卦方式："), this);
+    m_methodGroup->setObjectName(QStringLiteral("分组框2"));
+    m_methodGroup->setGeometry(4, 4, 813, 80);
+
+    struct Radio
+    {
+        const char* name;
+        const char16_t* text;
+        QRect geometry;
+    };
+    const Radio radios[] = {
+        {"fsOne", u"期号起卦", QRect(11, 17, 69, 16)},   {"fsTwo", u"报数起卦", QRect(204, 18, 69, 16)},
+        {"fsThree", u"时间起卦", QRect(398, 18, 69, 16)}, {"fsFour", u"模拟起卦", QRect(11, 49, 69, 18)},
+        {"fsFive", u"自己装卦", QRect(114, 49, 69, 18)},
+    };
+    for (const auto& r : radios) {
+        auto* b = new QRadioButton(QString::fromUtf16(r.text), m_methodGroup);
+        b->setObjectName(QString::fromLatin1(r.name));
+        b->setGeometry(r.geometry);
+        m_methods.append(b);
+    }
+    m_methods[2]->setChecked(true);
+
+    m_issueBox = new QLineEdit(m_methodGroup);
+    m_issueBox->setObjectName(QStringLiteral("期号输入框"));
+    m_issueBox->setGeometry(86, 14, 111, 20);
+    m_numberBox = new QLineEdit(m_methodGroup);
+    m_numberBox->setObjectName(QStringLiteral("报数框"));
+    m_numberBox->setGeometry(279, 14, 111, 20);
+
+    m_forecastDate = new QDateEdit(QDate::currentDate(), m_methodGroup);
+    m_forecastDate->setObjectName(QStringLiteral("预测日期框"));
+    m_forecastDate->setGeometry(473, 14, 111, 20);
+    m_forecastDate->setCalendarPopup(true);
+    m_forecastDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+
+    makeLabel(m_methodGroup, QStringLiteral("标签15"), QStringLiteral("测卦日期:"), QRect(214, 52, 55, 13));
+    m_castDate = new QDateTimeEdit(QDateTime::currentDateTime(), m_methodGroup);
+    m_castDate->setObjectName(QStringLiteral("测卦日期框"));
+    m_castDate->setGeometry(278, 48, 120, 20);
+    m_castDate->setCalendarPopup(true);
+    m_castDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+
+    m_predict = new PictureButton(QStringLiteral("s_ychmButton"), QStringLiteral("开始预测"), m_methodGroup);
+    m_predict->setGeometry(591, 40, 88, 32);
+    m_save = new PictureButton(QStringLiteral("s_savrfaButton"), QStringLiteral("保存方案"), m_methodGroup);
+    m_save->setGeometry(703, 40, 88, 32);
+}
+
+QRadioButton* CastingPage::methodButton(int method) const
+{
+    return m_methods.value(method - 1);
+}
+
+void CastingPage::buildReportPage()
+{
+    auto* page = new QWidget;
+    m_report = new QPlainTextEdit(page);
+    m_report->setObjectName(QStringLiteral("g_Xiang_Box"));
+    m_report->setGeometry(3, 27, 654, 129);
+    m_report->setReadOnly(true);
+    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_report->setFont(theme::reportFont());
+
+    m_numbersGroup = new QGroupBox(QStringLiteral("系统推荐号码："), page);
+    m_numbersGroup->setObjectName(QStringLiteral("分组框6"));
+    m_numbersGroup->setGeometry(1, 160, 811, 175);
+    makeLabel(m_numbersGroup, QStringLiteral("标签红号"), QStringLiteral("红号:"), QRect(8, 35, 34, 18));
+    m_redBox = new QLineEdit(m_numbersGroup);
+    m_redBox->setObjectName(QStringLiteral("电话框"));
+    m_redBox->setGeometry(44, 31, 692, 25);
+    makeLabel(m_numbersGroup, QStringLiteral("标签蓝号"), QStringLiteral("蓝号:"), QRect(8, 62, 34, 18));
+    m_blueBox = new QLineEdit(m_numbersGroup);
+    m_blueBox->setObjectName(QStringLiteral("QQ框"));
+    m_blueBox->setGeometry(44, 58, 363, 25);
+    m_costButton = new PictureButton(QStringLiteral("s_mntzButton"), QStringLiteral("组号算钱"), m_numbersGroup);
+    m_costButton->setGeometry(460, 63, 88, 32);
+    makeLabel(m_numbersGroup, QStringLiteral("标签精选"), QStringLiteral("精选:"), QRect(8, 100, 34, 18));
+    m_betsBox = new QPlainTextEdit(m_numbersGroup);
+    m_betsBox->setObjectName(QStringLiteral("编辑框6"));
+    m_betsBox->setGeometry(44, 98, 692, 70);
+    m_guaJia->addPage(page, QStringLiteral("guaxiang"));
+}
+
+void CastingPage::buildTossPage()
+{
+    auto* page = new QWidget;
+    const char16_t* coinNames[3] = {u"一号钱框", u"二号钱框", u"三号钱框"};
+    const char16_t* timerNames[3] = {u"一号钱时钟", u"二号钱时钟", u"三号钱时钟"};
+    for (int i = 0; i < 3; ++i) {
+        auto* coin = makeLabel(page, QString::fromUtf16(coinNames[i]), QString(), QRect(40 + i * 120, 40, 100, 100));
+        coin->setAlignment(Qt::AlignCenter);
+        m_coins.append(coin);
+        m_coinTimers.append(makeTimer(this, QString::fromUtf16(timerNames[i])));
+    }
+    m_tossStopTimer = makeTimer(this, QStringLiteral("摇卦停止时钟"));
+    m_startToss = new PictureButton(QStringLiteral("s_StartYaoButton"), QStringLiteral("开始摇卦"), page);
+    m_startToss->setGeometry(60, 170, 88, 32);
+    m_stopToss = new PictureButton(QStringLiteral("s_CloseYaoButton"), QStringLiteral("停止摇卦"), page);
+    m_stopToss->setGeometry(220, 170, 88, 32);
+    m_stopToss->setEnabled(false);
+    // 图片框6 shows line 1 (the bottom line), 图片框1 line 6 (the top line).
+    for (int line = 1; line <= 6; ++line) {
+        auto* picture = makeLabel(page, QStringLiteral("图片框%1").arg(7 - line), QString(),
+                                  QRect(460, 40 + (6 - line) * 18, 60, 5));
+        m_tossLines.append(picture);
+    }
+    m_guaJia->addPage(page, QStringLiteral("yaogua"));
+}
+
+void CastingPage::buildManualPage()
+{
+    auto* page = new QWidget;
+    const char16_t* labels[6] = {u"初爻卦象", u"二爻卦象", u"三爻卦象", u"四爻卦象", u"五爻卦象", u"六爻卦象"};
+    const int pictureNumbers[6] = {13, 12, 11, 10, 9, 7};
+    struct Item
+    {
+        const char16_t* text;
+        int backs;
+    };
+    const Item items[4] = {{u"○全背面", 3}, {u"×全字面", 0}, {u"∥两个背", 2}, {u"＼一个背", 1}};
+    for (int line = 1; line <= 6; ++line) {
+        const int y = 24 + (6 - line) * 36;
+        makeLabel(page, QStringLiteral("标签爻%1").arg(line), QString::fromUtf16(labels[line - 1]), QRect(30, y, 70, 22));
+        auto* box = new QComboBox(page);
+        box->setObjectName(QStringLiteral("爻%1框").arg(line));
+        box->setGeometry(104, y, 120, 24);
+        for (const auto& item : items)
+            box->addItem(QString::fromUtf16(item.text), item.backs);
+        box->setCurrentIndex(-1);
+        m_manualBoxes.append(box);
+        auto* picture =
+            makeLabel(page, QStringLiteral("图片框%1").arg(pictureNumbers[line - 1]), QString(), QRect(240, y + 9, 60, 5));
+        m_manualLines.append(picture);
+    }
+    m_finishManual = new PictureButton(QStringLiteral("s_paiguaCloseButton"), QStringLiteral("排卦完成"), page);
+    m_finishManual->setGeometry(104, 248, 88, 32);
+    m_guaJia->addPage(page, QStringLiteral("zijizhuanggua"));
+}
+
+void CastingPage::buildBetsPage()
+{
+    auto* page = new QWidget;
+    m_betGroup = new QGroupBox(QStringLiteral("号码投注组："), page);
+    m_betGroup->setObjectName(QStringLiteral("分组框1"));
+    m_betGroup->setGeometry(1, 1, 300, 384);
+    auto* list = new QPlainTextEdit(m_betGroup);
+    list->setObjectName(QStringLiteral("haolist"));
+    list->setGeometry(3, 17, 288, 339);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_betList = list;
+    m_betLabel = makeLabel(page, QStringLiteral("透明标签24"), QString(), QRect(316, 44, 495, 32));
+    m_filterButton = new PictureButton(QStringLiteral("s_zhinengButton"), QStringLiteral("智能过滤"), page);
+    m_filterButton->setGeometry(316, 90, 88, 32);
+    m_guaJia->addPage(page, QStringLiteral("zouhao"));
+}
+
+} // namespace gui

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTimer;
+
+namespace gui {
+
+class PageControl;
+class PictureButton;
+
+/// Page "zhouyi" of "mainJia": the casting method group ("分组框2") and the inner page control "guaJia"
+/// with its six pages: "sm" (the methods explained), "guaxiang" (report and recommended numbers),
+/// "yaogua" (coin toss), "zijizhuanggua" (manual entry), "zouhao" (the bet list) and "savefangan".
+class CastingPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CastingPage(QWidget* parent = nullptr);
+
+    /// The explanation of the five casting methods shown on page "sm".
+    static QString methodsExplanation();
+
+    PageControl* guaJia() const { return m_guaJia; }
+    QGroupBox* methodGroup() const { return m_methodGroup; }
+    QRadioButton* methodButton(int method) const; ///< 1..5
+    QLineEdit* issueBox() const { return m_issueBox; }
+    QLineEdit* numberBox() const { return m_numberBox; }
+    QDateEdit* forecastDateBox() const { return m_forecastDate; }
+    QDateTimeEdit* castDateBox() const { return m_castDate; }
+    PictureButton* predictButton() const { return m_predict; }
+    PictureButton* saveButton() const { return m_save; }
+
+    QPlainTextEdit* reportBox() const { return m_report; }
+    QLineEdit* redBox() const { return m_redBox; }
+    QLineEdit* blueBox() const { return m_blueBox; }
+    QPlainTextEdit* betsBox() const { return m_betsBox; }
+    PictureButton* costButton() const { return m_costButton; }
+
+    QLabel* coin(int i) const { return m_coins.value(i); } ///< 0..2
+    QTimer* coinTimer(int i) const { return m_coinTimers.value(i); }
+    QTimer* tossStopTimer() const { return m_tossStopTimer; }
+    PictureButton* startTossButton() const { return m_startToss; }
+    PictureButton* stopTossButton() const { return m_stopToss; }
+    QLabel* tossLinePicture(int line) const { return m_tossLines.value(line - 1); }   ///< line 1..6
+    QComboBox* manualLineBox(int line) const { return m_manualBoxes.value(line - 1); } ///< line 1..6
+    QLabel* manualLinePicture(int line) const { return m_manualLines.value(line - 1); }
+    PictureButton* finishManualButton() const { return m_finishManual; }
+
+    QWidget* betListBox() const { return m_betList; }
+    QLabel* betLabel() const { return m_betLabel; }
+    PictureButton* filterButton() const { return m_filterButton; }
+
+private:
+    void buildMethodGroup();
+    void buildReportPage();
+    void buildTossPage();
+    void buildManualPage();
+    void buildBetsPage();
+
+    QGroupBox* m_methodGroup = nullptr;
+    QList<QRadioButton*> m_methods;
+    QLineEdit* m_issueBox = nullptr;
+    QLineEdit* m_numberBox = nullptr;
+    QDateEdit* m_forecastDate = nullptr;
+    QDateTimeEdit* m_castDate = nullptr;
+    PictureButton* m_predict = nullptr;
+    PictureButton* m_save = nullptr;
+
+    PageControl* m_guaJia = nullptr;
+    QPlainTextEdit* m_report = nullptr;
+    QGroupBox* m_numbersGroup = nullptr;
+    QLineEdit* m_redBox = nullptr;
+    QLineEdit* m_blueBox = nullptr;
+    QPlainTextEdit* m_betsBox = nullptr;
+    PictureButton* m_costButton = nullptr;
+
+    QList<QLabel*> m_coins;
+    QList<QTimer*> m_coinTimers;
+    QTimer* m_tossStopTimer = nullptr;
+    PictureButton* m_startToss = nullptr;
+    PictureButton* m_stopToss = nullptr;
+    QList<QLabel*> m_tossLines;
+
+    QList<QComboBox*> m_manualBoxes;
+    QList<QLabel*> m_manualLines;
+    PictureButton* m_finishManual = nullptr;
+
+    QGroupBox* m_betGroup = nullptr;
+    QWidget* m_betList = nullptr;
+    QLabel* m_betLabel = nullptr;
+    PictureButton* m_filterButton = nullptr;
+};
+
+} // namespace gui

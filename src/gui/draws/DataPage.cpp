@@ -1,0 +1,56 @@
+#include "gui/draws/DataPage.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QValueAxis>
+
+namespace gui {
+
+DataPage::DataPage(QWidget* parent) : QWidget(parent)
+{
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("fxbox"));
+    m_text->setReadOnly(true);
+    m_text->setGeometry(4, 2, 813, 120);
+
+    auto* chart = new QChart;
+    chart->setTitle(QStringLiteral("开奖号"));
+    chart->legend()->setAlignment(Qt::AlignRight);
+    auto* xAxis = new QValueAxis;
+    xAxis->setRange(0, 6);
+    xAxis->setTickCount(7);
+    xAxis->setLabelFormat(QStringLiteral("%d"));
+    xAxis->setTitleText(QStringLiteral("一月"));
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(0, 34);
+    yAxis->setTickCount(7);
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    yAxis->setTitleText(QStringLiteral("号码"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+    // The designed sample: ten lines of seven points, titled like an issue until real draws replace them.
+    for (int i = 0; i < 10; ++i) {
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("14001期"));
+        for (int j = 0; j < 7; ++j)
+            line->append(j, 0);
+        chart->addSeries(line);
+        line->attachAxis(xAxis);
+        line->attachAxis(yAxis);
+        m_lines.append(line);
+    }
+    m_chartView = new QChartView(chart, this);
+    m_chartView->setObjectName(QStringLiteral("haoMaTou"));
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setGeometry(4, 126, 813, 350);
+}
+
+QLineSeries* DataPage::chartLine(int i) const
+{
+    return (i >= 0 && i < m_lines.size()) ? m_lines[i] : nullptr;
+}
+
+} // namespace gui

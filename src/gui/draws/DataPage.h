@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QChartView;
+class QChart;
+class QLineSeries;
+
+namespace gui {
+
+/// Page "data" of "mainJia": the newest draws as text lines ("fxbox") and as a line chart ("haoMaTou")
+/// of ten lines across the seven ball positions.
+class DataPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DataPage(QWidget* parent = nullptr);
+
+    QPlainTextEdit* textBox() const { return m_text; }
+    QChartView* chartView() const { return m_chartView; }
+    /// Line i (0..9) of the chart.
+    QLineSeries* chartLine(int i) const;
+
+private:
+    QPlainTextEdit* m_text = nullptr;
+    QChartView* m_chartView = nullptr;
+    QList<QLineSeries*> m_lines;
+};
+
+} // namespace gui

@@ -1,0 +1,46 @@
+#include "gui/plans/PlansPage.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "gui/app/PictureButton.h"
+
+namespace gui {
+
+PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
+{
+    m_listGroup = new QGroupBox(QStringLiteral("历史方案集"), this);
+    m_listGroup->setObjectName(QStringLiteral("分组框3"));
+    m_listGroup->setGeometry(7, 5, 489, 458);
+
+    m_list = new QTreeWidget(m_listGroup);
+    m_list->setObjectName(QStringLiteral("超级列表框1"));
+    m_list->setGeometry(4, 17, 453, 434);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAlternatingRowColors(true);
+    m_list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("方案名称"), QStringLiteral("方案时间"),
+                             QStringLiteral("针对期号")});
+    const int widths[] = {30, 160, 140, 60};
+    for (int i = 0; i < 4; ++i)
+        m_list->setColumnWidth(i, widths[i]);
+
+    m_resultGroup = new QGroupBox(QStringLiteral("方案结果查看（点击左则方案查看）"), this);
+    m_resultGroup->setObjectName(QStringLiteral("分组框4"));
+    m_resultGroup->setGeometry(504, 7, 280, 454);
+
+    m_result = new QPlainTextEdit(m_resultGroup);
+    m_result->setObjectName(QStringLiteral("编辑框1"));
+    m_result->setGeometry(5, 18, 270, 430);
+    m_result->setReadOnly(true);
+
+    m_delete = new PictureButton(QStringLiteral("s_deletePlanButton"), QStringLiteral("删除方案"), this);
+    m_delete->setGeometry(88, 465, 88, 32);
+    m_clear = new PictureButton(QStringLiteral("s_clearPlanButton"), QStringLiteral("清空方案"), this);
+    m_clear->setGeometry(288, 465, 88, 32);
+}
+
+} // namespace gui

@@ -1,0 +1,49 @@
+#include "gui/prize/PrizePage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "gui/app/PictureButton.h"
+
+namespace gui {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char16_t* name, const QString& text, QRect geometry)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromUtf16(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
+PrizePage::PrizePage(QWidget* parent) : QWidget(parent)
+{
+    label(this, u"透明标签4", QStringLiteral("历史开奖："), QRect(16, 13, 54, 20));
+    m_issues = new QComboBox(this);
+    m_issues->setObjectName(QStringLiteral("组合框1"));
+    m_issues->setGeometry(74, 14, 88, 20);
+    m_red = label(this, u"透明标签5", QStringLiteral("红号"), QRect(182, 11, 264, 21));
+    m_red->setStyleSheet(QStringLiteral("color: #c0392b; font-weight: bold;"));
+    m_blue = label(this, u"透明标签6", QStringLiteral("蓝号"), QRect(475, 11, 32, 23));
+    m_blue->setStyleSheet(QStringLiteral("color: #1f5fbf; font-weight: bold;"));
+    label(this, u"透明标签7", QStringLiteral("投注结果："), QRect(16, 48, 56, 20));
+    m_plans = new QComboBox(this);
+    m_plans->setObjectName(QStringLiteral("jg_ListBox"));
+    m_plans->setGeometry(74, 48, 256, 20);
+
+    m_bets = new QPlainTextEdit(this);
+    m_bets->setObjectName(QStringLiteral("编辑框2"));
+    m_bets->setGeometry(75, 80, 253, 397);
+    m_results = new QPlainTextEdit(this);
+    m_results->setObjectName(QStringLiteral("编辑框3"));
+    m_results->setGeometry(430, 82, 250, 397);
+
+    m_check = new PictureButton(QStringLiteral("s_duijiangButton"), QStringLiteral("开始对奖"), this);
+    m_check->setGeometry(333, 214, 88, 32);
+}
+
+} // namespace gui

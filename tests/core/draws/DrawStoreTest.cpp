@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
+#include "core/draws/DrawStore.h"
+#include "support/DrawFixtures.h"
+
+using draws::DrawStore;
+using draws::Freshness;
+using testsupport::makeDraw;
+using testsupport::TempDataRoot;
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+struct FreshnessCase
+{
+    const char* name;
+    const char* drawDate;
+    const char* today;
+    Freshness expected;
+};
+
+TEST(DrawStore, JudgesFreshnessByWeekdayAndDays)
+{
+    const FreshnessCase cases[] = {
+        {"Sunday, Wednesday after", "2014-01-05", "2014-01-08", Freshness::Stale},
+        {"Sunday, Tuesday after", "2014-01-05", "2014-01-07", Freshness::Current},
+        {"Tuesday, Friday after", "2014-01-07", "2014-01-10", Freshness::Stale},
+        {"Tuesday, Thursday after", "2014-01-07", "2014-01-09", Freshness::Current},
+        {"Thursday, Sunday after", "2014-01-09", "2014-01-12", Freshness::Current},
+        {"Thursday, Monday after", "2014-01-09", "2014-01-13", Freshness::Stale},
+        {"other weekday, long ago", "2014-01-08", "2015-01-08", Freshness::Current},
+        {"same day", "2014-01-09", "2014-01-09", Freshness::Current},
+    };
+    TempDataRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeDrawDatabase(root.paths, {makeDraw(1, QStringLiteral("2014001"), QString::fromLatin1(c.drawDate),
+                                                             QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+        DrawStore store(root.paths, QDate::fromString(QString::fromLatin1(c.today), Qt::ISODate));
+        EXPECT_EQ(store.freshness(), c.expected);
+        EXPECT_FALSE(store.needsPackage());
+        EXPECT_EQ(store.latestDraw().qihao, QStringLiteral("2014001"));
+    }
+}
+
+TEST(DrawStore, MissingEmptyOrCorruptDatabaseNeedsThePackage)
+{
+    TempDataRoot root;
+    {
+        DrawStore store(root.paths, QDate(2014, 1, 1));
+        EXPECT_EQ(store.freshness(), Freshness::Missing);
+        EXPECT_TRUE(store.needsPackage());
+        EXPECT_FALSE(store.loadRecent(10, true));
+        EXPECT_EQ(store.recentCount(), 0);
+        EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2014001")), QString());
+        EXPECT_EQ(store.readLatest(), -1);
+        EXPECT_TRUE(store.latestDraw().isEmpty());
+        // The store never creates the database.
+        EXPECT_FALSE(QFile::exists(root.drawDatabase()));
+    }
+
+    testsupport::writeDrawDatabase(root.paths, {});
+    EXPECT_EQ(DrawStore(root.paths, QDate(2014, 1, 1)).freshness(), Freshness::Broken);
+
+    QFile junk(root.drawDatabase());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("this is not a database, just some bytes that must survive\n");
+    junk.close();
+    const QByteArray before = fileHash(root.drawDatabase());
+    DrawStore broken(root.paths, QDate(2014, 1, 1));
+    EXPECT_EQ(broken.freshness(), Freshness::Broken);
+    EXPECT_TRUE(broken.needsPackage());
+    EXPECT_FALSE(broken.loadHistory(5, true));
+    EXPECT_EQ(broken.numbersOfIssue(QStringLiteral("2014001")), QString());
+    EXPECT_TRUE(broken.drawnRedMasks().empty());
+    const auto appended = DrawStore::appendDraw(root.paths, QStringLiteral("2014002"), QDateTime::currentDateTime(),
+                                                QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"));
+    EXPECT_FALSE(appended.ok);
+    EXPECT_EQ(fileHash(root.drawDatabase()), before);
+}
+
+TEST(DrawStore, LoadsTheNewestRowsFirstUpToTheLimit)
+{
+    const auto& real = testsupport::realDraws();
+    struct LoadCase
+    {
+        int rows;
+        int count;
+        bool useCount;
+        int expected;
+    };
+    const LoadCase cases[] = {{3, 10, true, 3}, {3, 99, false, 3}, {100, 10, true, 10}, {100, 0, false, 5},
+                              {100, 60, true, 60}};
+    TempDataRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, count " << c.count);
+        testsupport::writeDrawDatabase(root.paths, real.mid(0, c.rows));
+        DrawStore store(root.paths);
+        EXPECT_TRUE(store.loadRecent(c.count, c.useCount));
+        ASSERT_EQ(store.recentCount(), c.expected);
+        EXPECT_EQ(store.recentAt(1), real[c.rows - 1]);
+        EXPECT_EQ(store.recentAt(c.expected), real[c.rows - c.expected]);
+        EXPECT_TRUE(store.recentAt(c.expected + 1).isEmpty());
+        EXPECT_TRUE(store.recentAt(0).isEmpty());
+    }
+    // History loads default to six rows and append on a second call.
+    DrawStore store(root.paths);
+    EXPECT_TRUE(store.loadHistory(0, false));
+    EXPECT_TRUE(store.loadHistory(2, true));
+    EXPECT_EQ(store.historyCount(), 8);
+    EXPECT_EQ(store.historyAt(7), store.historyAt(1));
+}
+
+TEST(DrawStore, NumbersOfIssueAndDrawnRedSets)
+{
+    TempDataRoot root;
+    testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 40));
+    DrawStore store(root.paths);
+    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003001")), QStringLiteral("10 11 12 13 26 28|11"));
+    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003999")), QString());
+    // A quote in the issue is only a value, never SQL.
+    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003001' OR '1'='1")), QString());
+
+    const auto masks = store.drawnRedMasks();
+    EXPECT_EQ(masks.size(), 40u);
+    EXPECT_TRUE(std::binary_search(masks.begin(), masks.end(), draws::redMaskOf(u"28 26 13 12 11 10")));
+    EXPECT_EQ(draws::redMaskOf(u"01 02 03 04 05"), 0u);
+    EXPECT_EQ(draws::redMaskOf(u"01 02 03 04 05 05"), 0u);
+    EXPECT_EQ(draws::redMaskOf(u"01 02 03 04 05 34"), 0u);
+}
+
+TEST(DrawStore, AppendDrawStoresTheRowAndSaysSo)
+{
+    TempDataRoot root;
+    const auto missing = DrawStore::appendDraw(root.paths, QStringLiteral("2014001"), QDateTime::currentDateTime(),
+                                               QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.statusText.startsWith(QStringLiteral("第：2014001数据保存失败！")));
+    EXPECT_FALSE(QFile::exists(root.drawDatabase()));
+
+    testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 3));
+    const QDateTime drawTime(QDate(2014, 1, 2), QTime(20, 30, 1, 400));
+    const auto added = DrawStore::appendDraw(root.paths, QStringLiteral("2014001"), drawTime,
+                                             QStringLiteral("01 05 12 20 23 31"), QStringLiteral("07"));
+    EXPECT_TRUE(added.ok);
+    EXPECT_EQ(added.statusText, QStringLiteral("第：2014001数据保存成功！"));
+
+    DrawStore store(root.paths);
+    ASSERT_EQ(store.readLatest(), 0);
+    EXPECT_EQ(store.latestDraw().id, 4);
+    EXPECT_EQ(store.latestDraw().hong, QStringLiteral("01 05 12 20 23 31"));
+    // Stored as the draw-time text says: whole seconds.
+    EXPECT_EQ(common::fromOleDate(store.latestDraw().riqi), QDateTime(QDate(2014, 1, 2), QTime(20, 30, 1)));
+
+    const auto duplicate = DrawStore::appendDraw(root.paths, QStringLiteral("2014001"), drawTime,
+                                                 QStringLiteral("01 05 12 20 23 31"), QStringLiteral("07"));
+    EXPECT_FALSE(duplicate.ok);
+    EXPECT_TRUE(duplicate.statusText.startsWith(QStringLiteral("第：2014001数据保存失败！")));
+    EXPECT_GT(duplicate.statusText.size(), QStringLiteral("第：2014001数据保存失败！").size());
+    DrawStore after(root.paths);
+    EXPECT_TRUE(after.loadHistory(10, true));
+    EXPECT_EQ(after.historyCount(), 4);
+}
