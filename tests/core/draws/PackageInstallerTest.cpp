@@ -81,6 +81,15 @@ public:
         return input(name);
     }
 
+    /// A package of three real draws whose Access file is stored under the entry name `member`.
+    QString packageWithMember(const QString& member) const
+    {
+        const QString zip = input(QStringLiteral("member.zip"));
+        makeAccessDb({realDrawsCsv(), input(QStringLiteral("member.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
+                      QStringLiteral("--zip"), zip, QStringLiteral("--zip-member"), member});
+        return zip;
+    }
+
     QList<draws::DrawRecord> storedDraws() const { return draws::DrawStore(root.paths).allDraws(); }
 
     TempDataRoot root;
@@ -197,26 +206,11 @@ const RefusalCase kRefusals[] = {
          return t.input(QStringLiteral("cut.zip"));
      }},
     {"no ssq.mde in the archive", "no-entry", "ssq.mde",
-     [](PackageInstallerTest& t) {
-         makeAccessDb({realDrawsCsv(), t.input(QStringLiteral("a.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
-                       QStringLiteral("--zip"), t.input(QStringLiteral("other.zip")), QStringLiteral("--zip-member"),
-                       QStringLiteral("data/ssq.mde")});
-         return t.input(QStringLiteral("other.zip"));
-     }},
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("data/ssq.mde")); }},
     {"traversal entry", "unsafe-entry", "../ssq.mde",
-     [](PackageInstallerTest& t) {
-         makeAccessDb({realDrawsCsv(), t.input(QStringLiteral("a.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
-                       QStringLiteral("--zip"), t.input(QStringLiteral("up.zip")), QStringLiteral("--zip-member"),
-                       QStringLiteral("../ssq.mde")});
-         return t.input(QStringLiteral("up.zip"));
-     }},
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("../ssq.mde")); }},
     {"absolute entry", "unsafe-entry", nullptr,
-     [](PackageInstallerTest& t) {
-         makeAccessDb({realDrawsCsv(), t.input(QStringLiteral("a.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
-                       QStringLiteral("--zip"), t.input(QStringLiteral("abs.zip")), QStringLiteral("--zip-member"),
-                       QStringLiteral("/tmp/ssq.mde")});
-         return t.input(QStringLiteral("abs.zip"));
-     }},
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("/tmp/ssq.mde")); }},
     {"good ssq.mde beside a traversal entry", "unsafe-entry", nullptr,
      [](PackageInstallerTest& t) {
          writeZip(t.input(QStringLiteral("mixed.zip")),
