@@ -1,0 +1,23 @@
+#include "gui/GuiFixtures.h"
+
+namespace testsupport {
+
+MainWindowFixture::MainWindowFixture()
+{
+    common::Settings settings;
+    settings.dataRoot = root.dir.path();
+    settings.productUrl = QStringLiteral("http://127.0.0.1:9/");
+    auto info = std::make_unique<app::AppInfo>(root.paths);
+    info->acquireInstanceLock();
+    context = std::make_unique<gui::AppContext>(settings, std::move(info));
+    window = std::make_unique<gui::MainWindow>(*context);
+    window->setUrlOpener([this](const QUrl& url) { openedUrls << url; });
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    window.reset();
+    context.reset();
+}
+
+} // namespace testsupport

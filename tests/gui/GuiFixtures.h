@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+#include <memory>
+
+#include "gui/app/AppContext.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/Prompter.h"
+#include "support/DrawFixtures.h"
+
+namespace testsupport {
+
+/// A prompter with answers given in advance; it records every question and message.
+class ScriptedPrompter : public gui::Prompter
+{
+public:
+    ScriptedPrompter() { gui::Prompter::install(this); }
+    ~ScriptedPrompter() override { gui::Prompter::install(nullptr); }
+
+    std::deque<bool> answers; ///< for askYesNo, in order; an empty queue answers No
+    QStringList asked;        ///< texts of questions
+    QStringList captions;     ///< captions of questions and messages
+    QStringList messages;     ///< texts of plain messages
+
+    bool askYesNo(QWidget*, const QString& caption, const QString& text) override
+    {
+        asked << text;
+        captions << caption;
+        if (answers.empty())
+            return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void inform(QWidget*, const QString& caption, const QString& text) override
+    {
+        captions << caption;
+        messages << text;
+    }
+};
+
+/// A main window on a temporary data root, with the instance lock held and a scripted prompter.
+struct MainWindowFixture
+{
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    TempDataRoot root;
+    ScriptedPrompter prompter;
+    std::unique_ptr<gui::AppContext> context;
+    std::unique_ptr<gui::MainWindow> window;
+    QList<QUrl> openedUrls;
+
+    template<typename T = QWidget>
+    T* find(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+};
+
+} // namespace testsupport
