@@ -1,6 +1,8 @@
 #include "cli/CliApp.h"
 
+#include "cli/CalendarCommand.h"
 #include "cli/DrawsCommands.h"
+#include "cli/ReportCommand.h"
 
 namespace cli {
 
@@ -10,6 +12,8 @@ CliApp::CliApp()
                                   "Output is UTF-8 with LF line ends. Exit status: 0 done; 1 the input was refused\n"
                                   "(the reason on stderr); 2 a usage error."))
 {
+    add(std::make_unique<CalendarCommand>());
+    add(std::make_unique<ReportCommand>());
     add(makeDrawsCommand());
 }
 
