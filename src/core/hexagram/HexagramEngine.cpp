@@ -62,6 +62,11 @@ QString spaces(int count)
 
 } // namespace
 
+HexagramEngine::HexagramEngine(QDateTime castMoment, QString productUrl)
+    : HexagramEngine(std::move(castMoment), CalendarFn(&calendar::pillarsAt), std::move(productUrl))
+{
+}
+
 HexagramEngine::HexagramEngine(QDateTime castMoment, CalendarFn calendar, QString productUrl)
     : m_castMoment(std::move(castMoment)), m_calendar(std::move(calendar)), m_productUrl(std::move(productUrl))
 {

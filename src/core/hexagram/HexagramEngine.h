@@ -82,6 +82,9 @@ public:
     /// web site printed in the analysis header.
     HexagramEngine(QDateTime castMoment, CalendarFn calendar, QString productUrl);
 
+    /// The same on the program's own calendar (calendar::pillarsAt).
+    HexagramEngine(QDateTime castMoment, QString productUrl);
+
     /// Casts by `input` and writes the whole report. The user's input is meant to pass
     /// casting::checkCastInput first (it gives the status-line messages); the engine itself refuses only
     /// what it cannot cast: an unknown method ("bad-method") and, for methods 4 and 5, a line code that is

@@ -285,3 +285,19 @@ TEST(Report, RejectsIncompleteLineCasts)
     bad.method = static_cast<CastingMethod>(9);
     EXPECT_FALSE(engine.castAndReport(bad).ok());
 }
+
+TEST(Report, OwnCalendarGivesTheSameReportAsTheWorkedExample)
+{
+    // The program's calendar answers the worked example's moments as the fixed calendar above does, so the
+    // engine on its own calendar writes the very same report, and method 3 casts from the real pillars.
+    const auto fixed = exampleCalendar();
+    const HexagramEngine withFixed(kExampleMoment, fixed.function(), kUrl);
+    const HexagramEngine withOwn(kExampleMoment, kUrl);
+    for (const CastInput& input :
+         {numberCast(CastingMethod::IssueNumber, QStringLiteral("2014001")), datedCast(QDate(2014, 3, 22))}) {
+        const CastResult expected = castOrFail(withFixed, input);
+        const CastResult actual = castOrFail(withOwn, input);
+        EXPECT_EQ(actual.report, expected.report);
+        EXPECT_EQ(actual.primaryName, expected.primaryName);
+    }
+}
