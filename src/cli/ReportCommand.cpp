@@ -5,7 +5,6 @@
 #include "cli/Moment.h"
 #include "core/casting/CastInputCheck.h"
 #include "core/hexagram/HexagramEngine.h"
-#include "core/hexagram/calendar/ChineseCalendar.h"
 
 namespace cli {
 
@@ -127,7 +126,7 @@ int ReportCommand::run(const ArgParser& args, Context& context)
 
     if (const auto checked = casting::checkCastInput(input); !checked)
         return context.refuse(checked.error().message);
-    const hexagram::HexagramEngine engine(*moment, calendar::pillarsAt, context.settings.productUrl);
+    const hexagram::HexagramEngine engine(*moment, context.settings.productUrl);
     const auto result = engine.castAndReport(input);
     if (!result)
         return context.refuse(result.error().message);
