@@ -11,10 +11,10 @@ namespace common {
 /// Date-times are stored the way the draw database and the older tools keep them: a real number of
 /// days since 1899-12-30 00:00, the fraction being the wall-clock time of day (no time zone).
 
-/// Days since 1899-12-30 of a wall-clock date-time (its date() and time(), whatever its time spec).
+/// Days since 1899-12-30 of a wall-clock date-time (its date() and time(), whatever its Qt::TimeSpec).
 double toOleDate(const QDateTime& dateTime);
 
-/// The wall-clock date-time of a day count, rounded to the nearest millisecond (local time spec).
+/// The wall-clock date-time of a day count, rounded to the nearest millisecond (as local time).
 QDateTime fromOleDate(double days);
 
 /// The zero date-time, 1899-12-30 00:00:00.

@@ -11,7 +11,7 @@ namespace hexagram {
 /// a fake. The moment is wall-clock China Standard Time.
 using CalendarFn = std::function<calendar::CalendarAnswer(const calendar::CivilTime&)>;
 
-/// The wall-clock fields of a date-time (its date() and time(), whatever its time spec).
+/// The wall-clock fields of a date-time (its date() and time(), whatever its Qt::TimeSpec).
 inline calendar::CivilTime civilTimeOf(const QDateTime& moment)
 {
     const QDate d = moment.date();

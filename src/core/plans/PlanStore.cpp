@@ -1,5 +1,7 @@
 #include "core/plans/PlanStore.h"
 
+#include <sqlite3.h>
+
 #include "core/common/OleDateTime.h"
 
 namespace plans {
@@ -105,6 +107,41 @@ bool PlanStore::insertPlan(const PlanRecord& plan)
     auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
     s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, plan.presult);
     return runWrite(std::move(s));
+}
+
+bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
+                                   const std::function<bool(const ChunkWriter& write)>& writeResult)
+{
+    sqlite3* db = m_db.handle();
+    if (!db || resultBytes < 0 || resultBytes > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
+        return false;
+    common::SqliteTransaction tx(m_db);
+    if (!tx.isActive())
+        return false;
+    auto s = m_db.prepare(
+        "INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, zeroblob(?))");
+    s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs);
+    s.bind(5, resultBytes);
+    if (!s.isValid() || !s.run())
+        return false;
+    const qint64 rowId = m_db.lastInsertRowId();
+
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db, "main", "planTable", "presult", rowId, 1, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return false;
+    }
+    qint64 offset = 0;
+    bool ok = writeResult([&](const char* data, qsizetype size) {
+        if (size < 0 || offset + size > resultBytes)
+            return false;
+        if (size > 0 && sqlite3_blob_write(blob, data, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK)
+            return false;
+        offset += size;
+        return true;
+    });
+    ok = sqlite3_blob_close(blob) == SQLITE_OK && ok && offset == resultBytes;
+    return ok && tx.commit();
 }
 
 bool PlanStore::updatePlan(const PlanRecord& plan)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "core/app/AppPaths.h"
 #include "core/common/SqliteDb.h"
@@ -61,6 +62,15 @@ public:
 
     /// ptime is read as a date-time and written again in the store format.
     bool insertPlan(const PlanRecord& plan);
+
+    /// Hands the writer one piece of UTF-8 text at a time; false from it means the write failed.
+    using ChunkWriter = std::function<bool(const char* data, qsizetype size)>;
+    /// Like insertPlan, but presult (plan.presult is ignored) is streamed in: `writeResult` must hand
+    /// exactly `resultBytes` bytes of UTF-8 to the writer it gets, in order, and return true. The text is
+    /// stored as a BLOB written in place, so memory stays bounded whatever its size; planResult reads it
+    /// back as text. All or nothing: any failure (a short or long result included) rolls the insert back.
+    bool insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
+                            const std::function<bool(const ChunkWriter& write)>& writeResult);
     bool updatePlan(const PlanRecord& plan);
     /// `id` is the decimal text of the row key; anything else matches no row.
     bool deletePlan(const QString& id);

@@ -20,6 +20,7 @@
 #include "gui/app/Prompter.h"
 #include "gui/app/Theme.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
 #include "gui/plans/PlansPage.h"
 #include "gui/prize/PrizePage.h"
@@ -58,6 +59,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     pal.setColor(QPalette::Window, theme::windowBackground());
     setPalette(pal);
     setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #c3cfd7; border-radius: 5px; margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px;"
+        " color: #2f4f5f; }"));
     resize(961, 560);
     setMinimumSize(640, 420);
 
@@ -86,6 +91,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_title->setText(caption());
     m_context.appInfo().publishMainWindow(static_cast<quint32>(winId()));
     m_context.statusTitle().attach(m_status, m_progress);
+    m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
     m_castingPage->coin(1)->setPixmap(pictures::coinBack());
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());

@@ -5,7 +5,7 @@ namespace gui::theme {
 QFont uiFont()
 {
     QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPointSize(10);
+    f.setPixelSize(12);
     return f;
 }
 

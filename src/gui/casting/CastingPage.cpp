@@ -13,6 +13,8 @@
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Theme.h"
+#include "gui/numbers/BetListView.h"
+#include "gui/numbers/BetsController.h"
 
 namespace gui {
 
@@ -138,6 +140,14 @@ void CastingPage::buildMethodGroup()
     m_save->setGeometry(703, 40, 88, 32);
 }
 
+void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status)
+{
+    delete m_betsController;
+    m_betsController = new BetsController({m_redBox, m_blueBox, m_betsBox, m_betList, m_betLabel, m_costButton,
+                                           m_filterButton, m_guaJia},
+                                          paths, productUrl, status, this);
+}
+
 QRadioButton* CastingPage::methodButton(int method) const
 {
     return m_methods.value(method - 1);
@@ -235,11 +245,8 @@ void CastingPage::buildBetsPage()
     m_betGroup = new QGroupBox(QStringLiteral("号码投注组："), page);
     m_betGroup->setObjectName(QStringLiteral("分组框1"));
     m_betGroup->setGeometry(1, 1, 300, 384);
-    auto* list = new QPlainTextEdit(m_betGroup);
-    list->setObjectName(QStringLiteral("haolist"));
-    list->setGeometry(3, 17, 288, 339);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_betList = list;
+    m_betList = new BetListView(m_betGroup);
+    m_betList->setGeometry(3, 17, 288, 339);
     m_betLabel = makeLabel(page, QStringLiteral("透明标签24"), QString(), QRect(316, 44, 495, 32));
     m_filterButton = new PictureButton(QStringLiteral("s_zhinengButton"), QStringLiteral("智能过滤"), page);
     m_filterButton->setGeometry(316, 90, 88, 32);

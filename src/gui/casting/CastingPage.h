@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "core/app/AppPaths.h"
+
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
@@ -15,8 +17,11 @@ class QTimer;
 
 namespace gui {
 
+class BetListView;
+class BetsController;
 class PageControl;
 class PictureButton;
+class StatusTitle;
 
 /// Page "zhouyi" of "mainJia": the casting method group ("分组框2") and the inner page control "guaJia"
 /// with its six pages: "sm" (the methods explained), "guaxiang" (report and recommended numbers),
@@ -57,7 +62,11 @@ public:
     QLabel* manualLinePicture(int line) const { return m_manualLines.value(line - 1); }
     PictureButton* finishManualButton() const { return m_finishManual; }
 
-    QWidget* betListBox() const { return m_betList; }
+    BetListView* betListBox() const { return m_betList; }
+
+    /// Makes the number features work: the recommendation boxes, "s_mntzButton" and "s_zhinengButton".
+    void connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status);
+    BetsController* betsController() const { return m_betsController; }
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
 
@@ -97,7 +106,8 @@ private:
     PictureButton* m_finishManual = nullptr;
 
     QGroupBox* m_betGroup = nullptr;
-    QWidget* m_betList = nullptr;
+    BetListView* m_betList = nullptr;
+    BetsController* m_betsController = nullptr;
     QLabel* m_betLabel = nullptr;
     PictureButton* m_filterButton = nullptr;
 };

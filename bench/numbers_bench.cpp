@@ -1,0 +1,182 @@
+// Bet expansion, filtering and plan saving on the largest list: 33 reds x 16 blues = 17,721,088 bets.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+#include <string>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/app/AppPaths.h"
+#include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
+#include "core/draws/DrawStore.h"
+#include "core/numbers/BetCost.h"
+#include "core/numbers/NumberFilter.h"
+#include "core/numbers/PlanBets.h"
+#include "core/plans/PlanStore.h"
+
+namespace {
+
+QString allReds()
+{
+    QStringList reds;
+    for (int n = 1; n <= 33; ++n)
+        reds.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    return reds.join(u',');
+}
+
+QString allBlues()
+{
+    QStringList blues;
+    for (int n = 1; n <= 16; ++n)
+        blues.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    return blues.join(u',');
+}
+
+/// A data root whose SqlData/ssq.db holds the real history (shared/data/ssq-draws.csv).
+struct RealHistoryRoot
+{
+    QTemporaryDir dir;
+    QTemporaryDir systemDir;
+    app::AppPaths paths;
+
+    RealHistoryRoot()
+    {
+        paths = app::buildPaths(dir.path(), systemDir.path());
+        QFile csv(QStringLiteral(YAOLAN_SHARED_DATA_DIR "/ssq-draws.csv"));
+        if (!csv.open(QIODevice::ReadOnly))
+            qFatal("cannot read ssq-draws.csv");
+        common::SqliteDb db;
+        db.open(paths.sqlDataDir + QString::fromLatin1(draws::DRAW_DATABASE_FILE));
+        db.exec(draws::DRAW_TABLE_SQL);
+        common::SqliteTransaction tx(db);
+        auto insert = db.prepare("INSERT INTO ssqtable (qihao, riqi, hong, lan) VALUES (?, ?, ?, ?)");
+        csv.readLine();
+        while (!csv.atEnd()) {
+            const QStringList f = QString::fromUtf8(csv.readLine()).trimmed().split(u',');
+            if (f.size() != 4)
+                continue;
+            insert.reset();
+            const QDateTime t(QDate::fromString(f[1], Qt::ISODate), QTime(20, 30, 1));
+            insert.bind(1, f[0]).bind(2, common::toOleDate(t)).bind(3, f[2]).bind(4, f[3]);
+            insert.run();
+        }
+        tx.commit();
+    }
+};
+
+long statusKb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+/// Resets the peak resident size so that VmHWM measures what follows.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_ExpandToDevNull(benchmark::State& state)
+{
+    const QString reds = allReds();
+    const QString blues = allBlues();
+    const int fd = ::open("/dev/null", O_WRONLY);
+    quint64 bytes = 0;
+    for (auto _ : state) {
+        const auto e = numbers::BetCost::expandAndPrice(reds, blues);
+        e.bets.writeUtf8([&](const char* data, qsizetype size) {
+            bytes += static_cast<quint64>(size);
+            return ::write(fd, data, static_cast<size_t>(size)) == size;
+        });
+    }
+    ::close(fd);
+    state.counters["bets"] = 17721088;
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ExpandToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExpandInMemory(benchmark::State& state)
+{
+    // Into one buffer of the whole text's size, touched once beforehand: a first touch of 390 MB costs this
+    // virtual machine about 1 s of page faults, which says nothing about the expansion.
+    const QString reds = allReds();
+    const QString blues = allBlues();
+    const auto sizeOf = numbers::BetCost::expandAndPrice(reds, blues).bets.utf8Size();
+    std::vector<char> text(static_cast<std::size_t>(sizeOf), '\0');
+    for (auto _ : state) {
+        const auto e = numbers::BetCost::expandAndPrice(reds, blues);
+        char* out = text.data();
+        e.bets.writeUtf8([&](const char* data, qsizetype size) {
+            std::memcpy(out, data, static_cast<std::size_t>(size));
+            out += size;
+            return true;
+        });
+        benchmark::DoNotOptimize(text.data());
+        if (out != text.data() + text.size())
+            state.SkipWithError("size mismatch");
+    }
+    state.counters["MB"] = static_cast<double>(sizeOf) / 1e6;
+}
+BENCHMARK(BM_ExpandInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FilterRealHistory(benchmark::State& state)
+{
+    RealHistoryRoot root;
+    const auto bets = numbers::BetCost::expandAndPrice(allReds(), allBlues()).bets;
+    quint64 kept = 0;
+    for (auto _ : state) {
+        // Reading the draws is part of every click.
+        const auto filter = numbers::NumberFilter::fromDraws(root.paths);
+        kept = filter.filterBets(bets).count();
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_FilterRealHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The whole way of the largest list: expand, filter, save as a plan (streamed), with the peak memory it
+/// takes above what the process held before.
+void BM_ExpandFilterSavePlan(benchmark::State& state)
+{
+    RealHistoryRoot root;
+    const bool filtered = state.range(0) != 0;
+    long peakAboveKb = 0;
+    for (auto _ : state) {
+        QTemporaryDir planRoot;
+        const app::AppPaths planPaths = app::buildPaths(planRoot.path(), root.systemDir.path());
+        resetPeak();
+        const long before = statusKb("VmRSS");
+        auto bets = numbers::BetCost::expandAndPrice(allReds(), allBlues()).bets;
+        if (filtered)
+            bets = numbers::NumberFilter::fromDraws(root.paths).filterBets(bets);
+        plans::PlanStore store(planPaths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)));
+        plans::PlanRecord plan;
+        plan.pname = QStringLiteral("针对2026097期预测方案");
+        plan.ptime = QStringLiteral("2026-8-21-9:0:0");
+        plan.pqhao = QStringLiteral("2026097");
+        plan.pfs = 3;
+        if (!numbers::insertPlanWithBets(store, plan, bets))
+            state.SkipWithError("insert failed");
+        peakAboveKb = std::max(peakAboveKb, statusKb("VmHWM") - before);
+        state.counters["MB_written"] = static_cast<double>(bets.utf8Size()) / 1e6;
+    }
+    state.counters["peak_MB_above_start"] = static_cast<double>(peakAboveKb) / 1024.0;
+}
+BENCHMARK(BM_ExpandFilterSavePlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+#include "core/app/AppPaths.h"
+#include "core/draws/DrawRecord.h"
+#include "core/numbers/BetList.h"
+
+namespace numbers {
+
+inline constexpr char16_t MESSAGE_NO_BETS[] = u"您未进行组号,或者所组成的号码小于1组号码!";
+
+/// Red sums accepted by the second pass: low <= s < high.
+struct SumRange
+{
+    qint64 low = 0;
+    qint64 high = 0;
+    bool contains(qint64 s) const { return low <= s && s < high; }
+    bool operator==(const SumRange&) const = default;
+};
+
+/// Thins a list of single bets: the first pass drops every bet whose six reds, as a set and in any order,
+/// equal the reds of any stored draw; the second keeps the bets whose red sum lies in
+/// [smallest sum of the five newest draws - 5, largest sum + 5).
+///
+/// A line's red part is its text before the first "|" (the whole line without one). Its sum adds the parts
+/// of the red part split at single spaces, each read as an integer (anything else counts 0). Its red set is
+/// taken when the red part holds exactly six distinct numbers 1..33 between spaces.
+class NumberFilter
+{
+public:
+    /// Progress of a long filtering: `done` of `total` lines.
+    using Progress = std::function<void(quint64 done, quint64 total)>;
+
+    /// `drawnRedMasks`: every stored red set as a bit mask (bit n = red n), sorted (DrawStore::drawnRedMasks).
+    NumberFilter(std::vector<quint64> drawnRedMasks, SumRange range);
+
+    /// Reads every stored red set and the sum range of the five newest draws from SqlData/ssq.db under
+    /// `paths`. With no draw the range is [-5, 5) and nothing is drawn.
+    static NumberFilter fromDraws(const app::AppPaths& paths);
+
+    /// False (and the caller shows MESSAGE_NO_BETS) when the text is empty once spaces are removed.
+    static bool hasBets(QStringView text);
+    /// Sum of the parts of `text` split at single spaces, each read as an integer (not a number: 0).
+    static qint64 sumOfLine(QStringView text);
+    /// The range from up to the five first (newest) draws: [min - 5, max + 5); [-5, 5) with none.
+    static SumRange computeSumRange(const QList<draws::DrawRecord>& newestFirst);
+    /// "经强化过滤后还有：" + n + "注，需：￥" + 2n + ".OO元" (capital letters O, as the program always wrote it).
+    static QString resultLabel(quint64 count);
+
+    const SumRange& sumRange() const { return m_range; }
+    /// True when the red part of `line` is the red set of a stored draw.
+    bool isDrawn(QStringView line) const;
+    /// Both passes for one line.
+    bool accepts(QStringView line) const { return !isDrawn(line) && m_range.contains(sumOfLine(redPart(line))); }
+
+    /// Filters a text of CR LF separated lines; every kept line is followed by CR LF. An empty line passes
+    /// the first pass and is judged by its sum 0; an empty line last after the first pass is lost.
+    QString filterBets(const QString& text, quint64* keptCount = nullptr, const Progress& progress = {}) const;
+    /// Filters a bet list; a combined list stays combined (each red choice is judged once for all blues).
+    BetList filterBets(const BetList& bets, const Progress& progress = {}) const;
+
+    static QStringView redPart(QStringView line);
+
+private:
+    bool isDrawnMask(quint64 mask) const;
+
+    std::vector<quint64> m_drawn;
+    SumRange m_range;
+};
+
+} // namespace numbers

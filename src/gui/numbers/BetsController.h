@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+#include "core/app/AppPaths.h"
+#include "core/numbers/BetList.h"
+#include "core/plans/PlanStore.h"
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTimer;
+
+namespace gui {
+
+class BetListView;
+class StatusTitle;
+
+/// The controls the number features work on.
+struct BetsWidgets
+{
+    QLineEdit* redBox = nullptr;          ///< "电话框"
+    QLineEdit* blueBox = nullptr;         ///< "QQ框"
+    QPlainTextEdit* betsBox = nullptr;    ///< "编辑框6", the five selected bets
+    BetListView* betList = nullptr;       ///< "haolist"
+    QLabel* resultLabel = nullptr;        ///< "透明标签24"
+    QAbstractButton* costButton = nullptr;   ///< "s_mntzButton"
+    QAbstractButton* filterButton = nullptr; ///< "s_zhinengButton"
+    QStackedWidget* guaJia = nullptr;     ///< the casting page control; its page "zouhao" holds the bet list
+};
+
+/// The handlers of the number features: the recommendation's three boxes, "s_mntzButton" (expand and price
+/// into "haolist") and "s_zhinengButton" (filter "haolist"), and saving "haolist" as a plan. Longer work runs
+/// on a worker thread; after half a second the status line's progress bar shows how far it got. While work
+/// runs both buttons are disabled and "haolist" is read-only.
+class BetsController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Connects the two buttons. `status` (not owned) takes the status texts and the progress.
+    BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl, StatusTitle* status,
+                   QObject* parent = nullptr);
+    ~BetsController() override;
+
+    /// The recommendation of a prediction: fills "电话框", "QQ框" and "编辑框6" from the newest draws (the
+    /// boxes stay as they are without any draw) and sets the status texts.
+    void recommend(int castingMethod, std::optional<quint64> seed = std::nullopt);
+
+    /// "s_mntzButton": checks both boxes, expands them into "haolist" with the count and cost in
+    /// "透明标签24", and shows page "zouhao" whatever the outcome.
+    void expandAndPrice();
+    /// "s_zhinengButton": filters "haolist" against the draw history, with the count and cost in "透明标签24".
+    void filterBets();
+    /// Stores the current "haolist" as `plan` (its presult is taken from the list) through a plan store of
+    /// its own on `planPaths`, streaming the text; `done` gets the outcome on the UI thread.
+    void savePlan(const app::AppPaths& planPaths, const QDateTime& now, const plans::PlanRecord& plan,
+                  std::function<void(bool ok)> done);
+
+    bool isBusy() const { return m_busy; }
+
+signals:
+    /// Work started by a button or savePlan has ended and its results are on screen.
+    void workFinished();
+
+private:
+    using Progress = std::function<void(quint64 done, quint64 total)>;
+    /// Runs `work` on a worker thread, then `done` on this thread.
+    void runWork(std::function<void(const Progress&)> work, std::function<void()> done);
+    void setBusy(bool busy);
+    void inform(const QString& message);
+    void showBetsPage();
+
+    BetsWidgets m_w;
+    app::AppPaths m_paths;
+    QString m_productUrl;
+    StatusTitle* m_status = nullptr;
+    QTimer* m_progressDelay = nullptr;
+    bool m_busy = false;
+    QPointer<QObject> m_worker;
+};
+
+} // namespace gui

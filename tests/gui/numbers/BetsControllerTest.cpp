@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include "core/numbers/BetCost.h"
+#include "core/numbers/NumberAdvisor.h"
+#include "core/numbers/NumberFilter.h"
+#include "gui/GuiFixtures.h"
+#include "gui/app/PageControl.h"
+#include "gui/casting/CastingPage.h"
+#include "gui/numbers/BetLinesView.h"
+#include "gui/numbers/BetListView.h"
+#include "gui/numbers/BetsController.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct BetsPage : testsupport::MainWindowFixture
+{
+    gui::CastingPage* page() const { return window->castingPage(); }
+    gui::BetsController* controller() const { return page()->betsController(); }
+    gui::BetListView* list() const { return find<gui::BetListView>(u"haolist"_s); }
+    QString label() const { return find<QLabel>(u"透明标签24"_s)->text(); }
+
+    /// Sets the two boxes and clicks a button; waits for its work when it starts any.
+    void click(const QString& button, const QString& reds = {}, const QString& blues = {})
+    {
+        if (!reds.isNull()) {
+            find<QLineEdit>(u"电话框"_s)->setText(reds);
+            find<QLineEdit>(u"QQ框"_s)->setText(blues);
+        }
+        QSignalSpy finished(controller(), &gui::BetsController::workFinished);
+        find<QAbstractButton>(button)->click();
+        if (controller()->isBusy()) {
+            ASSERT_TRUE(finished.wait(60000));
+        }
+    }
+};
+
+QString allOf(int top)
+{
+    QStringList n;
+    for (int i = 1; i <= top; ++i)
+        n.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    return n.join(u',');
+}
+
+} // namespace
+
+TEST(BetsController, ExpandsIntoTheEditableListAndShowsItsPage)
+{
+    BetsPage f;
+    f.click(u"s_mntzButton"_s, u"01,02,03,04,05,06,07"_s, u"08"_s);
+    EXPECT_FALSE(f.list()->isVirtual());
+    const QString text = f.list()->text();
+    EXPECT_TRUE(text.startsWith(u"01 02 03 04 05 06|08\r\n"_s));
+    EXPECT_TRUE(text.endsWith(u"02 03 04 05 06 07|08\r\n"_s));
+    EXPECT_EQ(text.count(u"\r\n"_s), 7);
+    EXPECT_EQ(f.label(), u"合计组成:7注,全部投注需要资金:￥:14.00元"_s);
+    EXPECT_EQ(f.page()->guaJia()->currentWidget()->objectName(), u"zouhao"_s);
+    EXPECT_TRUE(f.find<QAbstractButton>(u"s_mntzButton"_s)->isEnabled());
+}
+
+TEST(BetsController, EmptyBoxesGetTheirMessages)
+{
+    BetsPage f;
+    f.list()->setText(u"01 02 03 04 05 06|07\r\n"_s);
+    f.click(u"s_mntzButton"_s, u"  "_s, u"01"_s);
+    f.click(u"s_mntzButton"_s, u"01,02,03,04,05,06"_s, u" "_s);
+    f.list()->setText(u"   "_s); // spaces only (a line break would count as content)
+    f.click(u"s_zhinengButton"_s);
+    EXPECT_EQ(f.prompter.messages,
+              QStringList({u"系统未提供红色号号码,至少六个,且以逗号分割!"_s, u"系统未提供蓝号号码,至少一个,多个以逗号分割!"_s,
+                           u"您未进行组号,或者所组成的号码小于1组号码!"_s}));
+    EXPECT_EQ(f.prompter.captions.value(0), u"信息："_s);
+    EXPECT_EQ(f.page()->guaJia()->currentWidget()->objectName(), u"zouhao"_s);
+    EXPECT_TRUE(f.label().isEmpty());
+}
+
+TEST(BetsController, LargestListIsShownVirtuallyAndFiltered)
+{
+    BetsPage f;
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.window->resize(1200, 800);
+    f.window->show();
+    f.click(u"s_mntzButton"_s, allOf(33), allOf(16));
+    ASSERT_TRUE(f.list()->isVirtual());
+    EXPECT_EQ(f.label(), u"合计组成:17721088注,全部投注需要资金:￥:35442176.00元"_s);
+    const QStringList shown = f.list()->virtualView()->linesShown();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), u"01 02 03 04 05 06|01"_s);
+    EXPECT_EQ(f.list()->bets().count(), 17721088u);
+
+    const auto expected = numbers::NumberFilter::fromDraws(f.root.paths).filterBets(f.list()->bets()).count();
+    f.click(u"s_zhinengButton"_s);
+    EXPECT_EQ(f.list()->bets().count(), expected);
+    EXPECT_EQ(f.label(), numbers::NumberFilter::resultLabel(expected));
+    EXPECT_GT(expected, gui::BetListView::VIRTUAL_THRESHOLD);
+    EXPECT_LT(expected, 17721088u);
+}
+
+TEST(BetsController, FilterOnTextAndWithoutDraws)
+{
+    BetsPage f;
+    f.click(u"s_mntzButton"_s, u"01,02,03,04,05,06,07"_s, u"08"_s);
+    f.click(u"s_zhinengButton"_s); // no draw database: range [-5, 5) drops everything
+    EXPECT_EQ(f.list()->text(), QString());
+    EXPECT_EQ(f.label(), u"经强化过滤后还有：0注，需：￥0.OO元"_s);
+}
+
+TEST(BetsController, RecommendFillsTheThreeBoxes)
+{
+    BetsPage f;
+    f.controller()->recommend(3, 5);
+    EXPECT_EQ(f.window->statusLabel()->text(), QString::fromUtf16(numbers::STATUS_NO_HISTORY));
+    EXPECT_TRUE(f.find<QLineEdit>(u"电话框"_s)->text().isEmpty());
+
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.controller()->recommend(3, 5);
+    EXPECT_EQ(f.find<QLineEdit>(u"电话框"_s)->text().size(), 29);
+    EXPECT_EQ(f.find<QLineEdit>(u"QQ框"_s)->text().size(), 8);
+    EXPECT_TRUE(f.find<QPlainTextEdit>(u"编辑框6"_s)->toPlainText().endsWith(u"数据由http://127.0.0.1:9/提供，仅供参考！"_s));
+    EXPECT_EQ(f.window->statusLabel()->text(), u"恭喜您!系统已为您荐号完毕..."_s);
+}
+
+TEST(BetsController, SavesALongListAsAPlan)
+{
+    BetsPage f;
+    f.click(u"s_mntzButton"_s, allOf(20), u"01,02,03"_s);
+    ASSERT_TRUE(f.list()->isVirtual()); // 116,280 bets
+    plans::PlanRecord plan;
+    plan.pname = u"针对2026097期预测方案"_s;
+    plan.ptime = u"2026-8-21-9:0:0"_s;
+    plan.pqhao = u"2026097"_s;
+    plan.pfs = 3;
+    bool saved = false;
+    QSignalSpy finished(f.controller(), &gui::BetsController::workFinished);
+    f.controller()->savePlan(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)), plan,
+                             [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(saved);
+    const auto rows = f.context->planStore().planRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(f.context->planStore().planResult(QString::number(rows[0].id)), f.list()->bets().text());
+}
