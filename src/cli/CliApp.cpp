@@ -1,8 +1,12 @@
 #include "cli/CliApp.h"
 
 #include "cli/CalendarCommand.h"
+#include "cli/CombineCommand.h"
 #include "cli/DrawsCommands.h"
+#include "cli/FilterCommand.h"
+#include "cli/RecommendCommand.h"
 #include "cli/ReportCommand.h"
+#include "cli/StatsCommand.h"
 
 namespace cli {
 
@@ -14,6 +18,10 @@ CliApp::CliApp()
 {
     add(std::make_unique<CalendarCommand>());
     add(std::make_unique<ReportCommand>());
+    add(std::make_unique<RecommendCommand>());
+    add(std::make_unique<CombineCommand>());
+    add(std::make_unique<FilterCommand>());
+    add(std::make_unique<StatsCommand>());
     add(makeDrawsCommand());
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <cstdio>
+#include <vector>
 
 namespace cli {
 
@@ -38,6 +39,7 @@ public:
 
 private:
     Output& m_out;
+    std::vector<char> m_buffer;
     bool m_pendingCr = false;
 };
 

@@ -11,7 +11,7 @@ TEST(CliFramework, HelpDescribesEverySubcommandAndExitsZero)
     const auto top = runCli({QStringLiteral("--help")});
     EXPECT_EQ(top.exitCode, 0);
     EXPECT_TRUE(top.err.isEmpty());
-    for (const char* word : {"calendar", "report", "draws", "--data-dir", "--product-url", "--results-url", "--version-url"})
+    for (const char* word : {"calendar", "report", "recommend", "combine", "filter", "stats", "draws", "--data-dir", "--product-url", "--results-url", "--version-url"})
         EXPECT_TRUE(top.out.contains(word)) << word;
 
     for (const QStringList& args : {QStringList{QStringLiteral("draws"), QStringLiteral("--help")},
