@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+#include <cstdio>
+#include <vector>
+
+namespace cli {
+
+/// A UTF-8 text sink over a C stream. The program's texts end their lines with CR LF; they are printed with LF.
+class Output
+{
+public:
+    explicit Output(std::FILE* stream) : m_stream(stream) {}
+
+    /// Writes `text` as UTF-8 with every CR LF turned into LF.
+    void write(const QString& text);
+    /// write(text) and a line end.
+    void line(const QString& text);
+    /// Bytes as they are (already UTF-8 with LF line ends).
+    void writeBytes(const char* data, qsizetype size);
+    void writeBytes(const QByteArray& bytes) { writeBytes(bytes.constData(), bytes.size()); }
+    bool flush();
+
+private:
+    std::FILE* m_stream;
+};
+
+/// Streams UTF-8 pieces to an Output, turning every CR LF into LF, also when a piece ends between the CR
+/// and the LF.
+class LfWriter
+{
+public:
+    explicit LfWriter(Output& out) : m_out(out) {}
+    /// Always true (a sink that never stops the writer).
+    bool write(const char* data, qsizetype size);
+    /// Writes a CR left over at the very end.
+    void finish();
+
+private:
+    Output& m_out;
+    std::vector<char> m_buffer;
+    bool m_pendingCr = false;
+};
+
+/// `text` as UTF-8 with every CR LF turned into LF.
+QByteArray toLfUtf8(QStringView text);
+
+} // namespace cli
