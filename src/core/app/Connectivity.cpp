@@ -8,7 +8,7 @@ bool systemReportsConnection()
 {
     // "Online" is reported on machines without internet too, so only "Disconnected" is believed.
     if (!QNetworkInformation::instance()
-        && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return true;
     const auto* info = QNetworkInformation::instance();
     return !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;

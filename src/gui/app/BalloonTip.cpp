@@ -31,7 +31,6 @@ void BalloonTip::showText(const QPoint& globalPos, const QString& text)
     adjustSize();
     move(globalPos);
     show();
-    raise();
     m_hideTimer->start(m_durationMs);
 }
 

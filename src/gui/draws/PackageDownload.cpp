@@ -25,9 +25,9 @@ void PackageDownload::start(const QUrl& url, const QString& savePath)
 
     m_file.setFileName(savePath);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        emit event(Started, 0);
-        emit event(Failed, 0);
-        emit event(Finished, 0);
+        emit transferEvent(Started, 0);
+        emit transferEvent(Failed, 0);
+        emit transferEvent(Finished, 0);
         return;
     }
     QNetworkRequest request(url);
@@ -36,7 +36,7 @@ void PackageDownload::start(const QUrl& url, const QString& savePath)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
-    emit event(Started, 0);
+    emit transferEvent(Started, 0);
 }
 
 void PackageDownload::onMetaData()
@@ -47,7 +47,7 @@ void PackageDownload::onMetaData()
     const qint64 size = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (status == 200 && size > 0) {
         m_sizeAnnounced = true;
-        emit event(SizeKnown, size);
+        emit transferEvent(SizeKnown, size);
     }
 }
 
@@ -67,7 +67,7 @@ void PackageDownload::onReadyRead()
     }
     m_file.write(chunk);
     m_received += chunk.size();
-    emit event(Progress, m_received);
+    emit transferEvent(Progress, m_received);
 }
 
 void PackageDownload::onFinished()
@@ -83,8 +83,8 @@ void PackageDownload::onFinished()
     m_file.close();
     if (status != 200)
         m_received = 0;
-    emit event(ok ? Ended : Failed, 0);
-    emit event(Finished, m_received);
+    emit transferEvent(ok ? Ended : Failed, 0);
+    emit transferEvent(Finished, m_received);
 }
 
 } // namespace gui

@@ -2,11 +2,10 @@
 
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-
-class QNetworkReply;
 
 namespace gui {
 
@@ -41,7 +40,7 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
 
 signals:
-    void event(int kind, qint64 value);
+    void transferEvent(int kind, qint64 value);
 
 private:
     void onMetaData();

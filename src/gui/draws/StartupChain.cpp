@@ -5,6 +5,7 @@
 
 #include "core/draws/DrawStore.h"
 #include "core/draws/OnlineUpdate.h"
+#include "core/draws/PackageInstaller.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/BalloonTip.h"
 #include "gui/app/MainWindow.h"
@@ -31,12 +32,6 @@ QString text(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-// TODO: call the draw package installer once it is on main; until then every package is refused.
-common::Status installDrawPackage(const app::AppPaths&, const QString&)
-{
-    return common::makeError(QStringLiteral("no-installer"), QStringLiteral("package installer missing"));
-}
-
 int kibibytes(qint64 bytes)
 {
     return static_cast<int>((bytes + 512) / 1024);
@@ -60,11 +55,14 @@ StartupChain::StartupChain(MainWindow& window, Options options, QObject* parent)
 
     m_balloon = new BalloonTip(&window);
     m_download = new PackageDownload(m_options.httpTimeoutMs, this);
-    connect(m_download, &PackageDownload::event, this, &StartupChain::onDownloadEvent);
+    connect(m_download, &PackageDownload::transferEvent, this, &StartupChain::onDownloadEvent);
 
     if (!m_options.install) {
-        m_options.install = [paths = window.context().paths()](const QString& package) {
-            return installDrawPackage(paths, package);
+        m_options.install = [paths = window.context().paths()](const QString& package) -> common::Status {
+            const auto installed = draws::PackageInstaller(paths).installPackage(package);
+            if (!installed)
+                return installed.error();
+            return common::Done{};
         };
     }
 }

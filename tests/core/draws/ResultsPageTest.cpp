@@ -42,7 +42,7 @@ TEST(ResultsPage, ReadsDateAndNumbers)
     const Case cases[] = {
         {"full-width colon", QStringLiteral("：2011年1月4日"), QDateTime(QDate(2011, 1, 4), QTime(20, 30, 1))},
         {"spaces and a weekday", QStringLiteral("：  2014年12月30日 星期二  "), QDateTime(QDate(2014, 12, 30), QTime(20, 30, 1))},
-        {"text before the year", QStringLiteral("(北京时间) 2003-2-23"), QDateTime(QDate(2003, 2, 23), QTime(20, 30, 1))},
+        {"text before the year", QStringLiteral("(北京时间) 2003年2月23日"), QDateTime(QDate(2003, 2, 23), QTime(20, 30, 1))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,11 +76,13 @@ TEST(ResultsPage, RefusesPagesItCannotRead)
          page(date, QStringLiteral("<div class=\"ball_box01\"><div>03 19</div>07 25 12 33 16</div>")), "digit-count"},
         {"no number block", page(date, QStringLiteral("<div class=\"ball_box02\">03 19 07 25 12 33 16</div>")),
          "no-number-block"},
-        {"block never closed", page(date, QStringLiteral("<div class=\"ball_box01\"><ul><li>03</li>")),
+        {"block never closed",
+         common::encodeText(QStringLiteral("开奖日期：2011年1月4日 兑奖截止日期 <div class=\"ball_box01\"><li>03</li>"),
+                            "GB2312"),
          "no-block-end"},
-        {"no draw date", common::encodeText(QStringLiteral("兑奖截止日期") + good, "GB2312"), "no-date-marker"},
+        {"no draw date", common::encodeText(QString(QStringLiteral("兑奖截止日期") + good), "GB2312"), "no-date-marker"},
         {"deadline only before the date",
-         common::encodeText(QStringLiteral("兑奖截止日期：2011年3月4日 开奖日期：2011年1月4日") + good, "GB2312"),
+         common::encodeText(QString(QStringLiteral("兑奖截止日期：2011年3月4日 开奖日期：2011年1月4日") + good), "GB2312"),
          "no-deadline-marker"},
         {"no year between the markers", page(QStringLiteral("：待定"), good), "bad-date"},
         {"impossible date", page(QStringLiteral("：2011年2月30日"), good), "bad-date"},

@@ -87,8 +87,9 @@ TEST_F(VersionCheckControllerTest, RetriesOrStopsByWhatTheFileSays)
         auto* check = checkOnce();
         EXPECT_EQ(http.paths().size() - before, c.requests);
         EXPECT_EQ(check->updateTimer()->isActive(), c.retryMs != 0);
-        if (c.retryMs)
+        if (c.retryMs) {
             EXPECT_EQ(check->updateTimer()->interval(), c.retryMs);
+        }
         EXPECT_FALSE(check->noticeTimer()->isActive());
         QTest::qWait(80);
         EXPECT_EQ(check->noticeWindow(), nullptr);

@@ -38,7 +38,8 @@ std::string resultsPage(const QString& date, const QString& numbers)
     QString html = QStringLiteral("<p>开奖日期：") + date + QStringLiteral(" 兑奖截止日期：略</p><div class=\"ball_box01\">");
     for (const auto& n : numbers.split(u' '))
         html += QStringLiteral("<li>") + n + QStringLiteral("</li>");
-    return common::encodeText(html + QStringLiteral("</div>"), "GB2312").toStdString();
+    html += QStringLiteral("</div>");
+    return common::encodeText(html, "GB2312").toStdString();
 }
 
 struct StartupChainTest : ::testing::Test
@@ -104,7 +105,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 30);
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
-    const QString firstPage = QStringLiteral("/shtml/ssq/%1001.shtml").arg(QDate::currentDate().year() % 100, 2, 10, u'0');
+    const QString firstPage = QStringLiteral("/shtml/ssq/") + QString::number(QDate::currentDate().year()).right(2) + QStringLiteral("001.shtml");
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
@@ -198,13 +199,13 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
 {
     const int year = QDate::currentDate().year();
     const auto pagePath = [year](int n) {
-        return QStringLiteral("/shtml/ssq/%1%2.shtml").arg(year % 100, 2, 10, u'0').arg(n, 3, 10, u'0').toStdString();
+        return QStringLiteral("/shtml/ssq/%1%2.shtml").arg(year % 100, 2, 10, QChar(u'0')).arg(n, 3, 10, QChar(u'0')).toStdString();
     };
     const QString date = QStringLiteral("%1年1月2日").arg(year);
     http.serve(pagePath(1), resultsPage(date, QStringLiteral("01 05 12 20 23 31 07")));
     http.serve(pagePath(2), resultsPage(date, QStringLiteral("02 06 13 21 24 32 08")));
     make();
-    testsupport::writeDrawDatabase(f->root.paths, {makeDraw(1, QStringLiteral("%1150").arg(year - 1),
+    testsupport::writeDrawDatabase(f->root.paths, {makeDraw(1, QString::number(year - 1) + QStringLiteral("150"),
                                                             QStringLiteral("%1-12-28").arg(year - 1),
                                                             QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     chain->start();
@@ -212,8 +213,8 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
     const auto rows = draws::DrawStore(f->root.paths).allDraws();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[2].qihao, QStringLiteral("%1002").arg(year));
-    EXPECT_EQ(f->context->lastKnownDraw().qihao, QStringLiteral("%1002").arg(year));
+    EXPECT_EQ(rows[2].qihao, QString::number(year) + QStringLiteral("002"));
+    EXPECT_EQ(f->context->lastKnownDraw().qihao, QString::number(year) + QStringLiteral("002"));
     EXPECT_FALSE(chain->isUpdating());
 }
 
