@@ -27,10 +27,12 @@ public:
 
     void start()
     {
-        server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Recorded before the answer goes out, so a client that has its reply sees its request listed.
+        server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(m_mutex);
             m_paths << QString::fromStdString(req.path);
             m_agents << QString::fromStdString(req.get_header_value("User-Agent"));
+            return httplib::Server::HandlerResponse::Unhandled;
         });
         m_port = server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { server.listen_after_bind(); });
