@@ -19,10 +19,13 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("开奖号"));
     chart->legend()->setAlignment(Qt::AlignRight);
-    auto* xAxis = new QValueAxis;
-    xAxis->setRange(0, 6);
-    xAxis->setTickCount(7);
-    xAxis->setLabelFormat(QStringLiteral("%d"));
+    // The seven ball positions; the rebuild labels them with the points' labels.
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setStartValue(-0.5);
+    xAxis->setRange(-0.3, 6.3);
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int j = 0; j < 7; ++j)
+        xAxis->append(QString::number(j + 1), j);
     xAxis->setTitleText(QStringLiteral("一月"));
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, 34);
