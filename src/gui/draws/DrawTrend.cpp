@@ -85,7 +85,7 @@ void DrawTrend::rebuild()
         line->setProperty(POINT_LABELS_PROPERTY, labels);
         labelAxis(line, labels);
     }
-    // The box keeps lines by LF; the text's CR LF would otherwise show as stray characters.
+    // One paragraph per line: the box separates them by LF.
     m_page.textBox()->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
