@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "core/draws/DataPageText.h"
 #include "core/draws/DrawStore.h"
-#include "core/numbers/NumberStats.h"
 #include "gui/draws/DataPage.h"
 
 namespace gui {
@@ -41,12 +41,6 @@ DrawTrend::DrawTrend(DataPage& page, app::AppPaths paths) : m_page(page), m_path
 {
 }
 
-QString DrawTrend::header(int count)
-{
-    return QStringLiteral("分析当前开奖数据中最新") + QString::number(count) +
-           QStringLiteral("条记录，以供参考号码的基本走势范围：\r\n") + QString(80, u'-') + QStringLiteral("\r\n");
-}
-
 QColor DrawTrend::lineColour(int i)
 {
     static const QColor colours[DRAW_COUNT] = {
@@ -62,12 +56,10 @@ void DrawTrend::rebuild()
     store.loadRecent(DRAW_COUNT, true);
     const int n = store.recentCount();
 
-    QString text = header(n);
-    numbers::NumberStats stats;
+    QList<draws::DrawRecord> newestFirst;
     for (int i = 1; i <= n; ++i) {
         const draws::DrawRecord draw = store.recentAt(i);
-        stats.describeDraw(draw);
-        text += stats.text();
+        newestFirst.append(draw);
 
         QLineSeries* line = m_page.chartLine(i - 1);
         if (!line)
@@ -86,7 +78,8 @@ void DrawTrend::rebuild()
         labelAxis(line, labels);
     }
     // One paragraph per line: the box separates them by LF.
-    m_page.textBox()->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_page.textBox()->setPlainText(
+        draws::dataPageText(newestFirst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 } // namespace gui

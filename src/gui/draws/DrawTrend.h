@@ -24,8 +24,6 @@ public:
 
     void rebuild();
 
-    /// The two header lines of "fxbox" for `count` draws, each ending in CR LF.
-    static QString header(int count);
     /// The colour of chart line `i` (1 = the newest draw .. 10).
     static QColor lineColour(int i);
 
