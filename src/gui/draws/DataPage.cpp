@@ -19,6 +19,9 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("开奖号"));
     chart->legend()->setAlignment(Qt::AlignRight);
+    // A dark plot area: the draw colours include yellow and white.
+    chart->setPlotAreaBackgroundBrush(QColor(0x24, 0x34, 0x3e));
+    chart->setPlotAreaBackgroundVisible(true);
     // The seven ball positions; the rebuild labels them with the points' labels.
     auto* xAxis = new QCategoryAxis;
     xAxis->setStartValue(-0.5);
@@ -32,6 +35,8 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     yAxis->setTickCount(7);
     yAxis->setLabelFormat(QStringLiteral("%d"));
     yAxis->setTitleText(QStringLiteral("号码"));
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(xAxis), static_cast<QAbstractAxis*>(yAxis)})
+        axis->setGridLineColor(QColor(0x46, 0x5a, 0x66));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     // The designed sample: ten lines of seven points, titled like an issue until real draws replace them.
