@@ -35,9 +35,12 @@ int CombineCommand::run(const ArgParser& args, Context& context)
         context.err.line(QString::fromUtf16(numbers::MESSAGE_TOO_MANY_BETS));
         return context.refuse(expansion.label);
     }
-    LfWriter writer(context.out);
-    expansion.bets.writeUtf8([&writer](const char* data, qsizetype size) { return writer.write(data, size); });
-    writer.finish();
+    expansion.bets.writeUtf8(
+        [&context](const char* data, qsizetype size) {
+            context.out.writeBytes(data, size);
+            return true;
+        },
+        256 * 1024, numbers::BetList::LineEnd::Lf);
     context.out.line(expansion.label);
     return EXIT_OK;
 }

@@ -26,23 +26,6 @@ private:
     std::FILE* m_stream;
 };
 
-/// Streams UTF-8 pieces to an Output, turning every CR LF into LF, also when a piece ends between the CR
-/// and the LF.
-class LfWriter
-{
-public:
-    explicit LfWriter(Output& out) : m_out(out) {}
-    /// Always true (a sink that never stops the writer).
-    bool write(const char* data, qsizetype size);
-    /// Writes a CR left over at the very end.
-    void finish();
-
-private:
-    Output& m_out;
-    std::vector<char> m_buffer;
-    bool m_pendingCr = false;
-};
-
 /// `text` as UTF-8 with every CR LF turned into LF.
 QByteArray toLfUtf8(QStringView text);
 
