@@ -1,5 +1,7 @@
 #include "core/plans/NextIssue.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace plans {
 
 QDate nextDrawDate(const QDate& drawDate)
@@ -37,7 +39,7 @@ std::optional<QString> nextIssueAfter(const QString& latestIssue, const QDate& d
 
 QString planNameFor(const QString& issue)
 {
-    return u"针对"_qs + issue + u"期预测方案"_qs;
+    return u"针对"_s + issue + u"期预测方案"_s;
 }
 
 } // namespace plans
