@@ -31,44 +31,44 @@ QString tierLabel(int tier)
     return tier >= 1 && tier <= 6 ? QString::fromUtf16(kTierLabels[tier - 1]) : QString();
 }
 
-QList<int> tiersFor(bool blueHit, int redCount)
+std::span<const int> tiersFor(bool blueHit, int redCount)
 {
-    if (blueHit) {
-        switch (redCount) {
-        case 0:
-        case 1:
-        case 2:
-            return {6};
-        case 3:
-            return {5};
-        case 4:
-            return {4};
-        case 5:
-            return {3};
-        case 6:
-            // Six reds and the blue are listed under every tier, first to sixth.
-            return {1, 2, 3, 4, 5, 6};
-        default:
-            return {};
-        }
-    }
-    switch (redCount) {
-    case 4:
-        return {5};
-    case 5:
-        return {4};
-    case 6:
-        return {2};
-    default:
+    // Six reds and the blue are listed under every tier, first to sixth.
+    static constexpr int kAll[] = {1, 2, 3, 4, 5, 6};
+    static constexpr int kTier[] = {0, 1, 2, 3, 4, 5, 6}; // kTier + t: the one tier t
+    if (redCount < 0 || redCount > 6)
         return {};
+    if (blueHit) {
+        static constexpr int kWithBlue[] = {6, 6, 6, 5, 4, 3};
+        return redCount == 6 ? std::span<const int>(kAll) : std::span<const int>(kTier + kWithBlue[redCount], 1);
     }
+    static constexpr int kWithoutBlue[] = {0, 0, 0, 0, 5, 4, 2};
+    const int tier = kWithoutBlue[redCount];
+    return tier == 0 ? std::span<const int>() : std::span<const int>(kTier + tier, 1);
 }
+
+namespace {
+
+/// std::string_view::find, with a plain loop for the usual two-byte element: a plan of 17.7 million bets
+/// makes a hundred million of these searches in a 17-byte text.
+bool occursIn(std::string_view text, std::string_view element)
+{
+    if (element.size() != 2)
+        return text.find(element) != std::string_view::npos;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == element[0] && text[i + 1] == element[1])
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int countMatches(std::string_view drawnReds, std::span<const std::string_view> reds)
 {
     int count = 0;
     for (const auto& red : reds) {
-        if (drawnReds.find(red) != std::string_view::npos)
+        if (occursIn(drawnReds, red))
             ++count;
     }
     return count;
@@ -128,7 +128,7 @@ PrizeChecker::PrizeChecker(const QString& drawnReds, const QString& drawnBlue)
         m_labels.push_back(tierLabel(tier).toUtf8());
 }
 
-void PrizeChecker::checkLine(std::string_view line, QByteArray& out)
+void PrizeChecker::checkLine(std::string_view line)
 {
     std::string_view blue;
     if (!splitBetLine(line, m_reds, blue))
@@ -137,22 +137,34 @@ void PrizeChecker::checkLine(std::string_view line, QByteArray& out)
     const int c = countMatches(viewOf(m_drawnReds), m_reds);
     // The blue hits only when the two bytes are exactly the drawn text: " 7" is not "07".
     const bool blueHit = blue == viewOf(m_drawnBlue);
-    const QList<int> tiers = tiersFor(blueHit, c);
-    if (tiers.isEmpty())
+    const auto tiers = tiersFor(blueHit, c);
+    if (tiers.empty())
         return;
     ++m_winningBets;
     for (int tier : tiers) {
-        out.append(m_labels[tier - 1]);
-        out.append(line.data(), static_cast<qsizetype>(line.size()));
-        out.append("\r\n", 2);
+        ++m_resultLines;
+        if (m_lineLimit != 0 && m_keptLines >= m_lineLimit)
+            continue;
+        ++m_keptLines;
+        m_results.append(m_labels[tier - 1]);
+        m_results.append(line.data(), static_cast<qsizetype>(line.size()));
+        m_results.append("\r\n", 2);
     }
+}
+
+QString PrizeChecker::omittedNote(quint64 keptLines, quint64 allLines, quint64 winningBets)
+{
+    return QStringLiteral("……本次对奖共 %1 注中奖、%2 行结果，以上只列出前 %3 行。\r\n")
+        .arg(winningBets)
+        .arg(allLines)
+        .arg(keptLines);
 }
 
 void PrizeChecker::feedLine(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    checkLine(line, m_results);
+    checkLine(line);
 }
 
 void PrizeChecker::feed(std::string_view piece)
@@ -183,13 +195,26 @@ void PrizeChecker::finish()
     }
 }
 
+void PrizeChecker::checkText(const QString& betsText)
+{
+    const QByteArray bytes = betsText.toUtf8();
+    feed(viewOf(bytes));
+    finish();
+}
+
+QString PrizeChecker::resultText() const
+{
+    QString text = QString::fromUtf8(m_results);
+    if (omittedLines() > 0)
+        text += omittedNote(m_keptLines, m_resultLines, m_winningBets);
+    return text;
+}
+
 QString PrizeChecker::checkBets(const QString& drawnReds, const QString& drawnBlue, const QString& betsText)
 {
     PrizeChecker checker(drawnReds, drawnBlue);
-    const QByteArray bytes = betsText.toUtf8();
-    checker.feed(viewOf(bytes));
-    checker.finish();
-    return QString::fromUtf8(checker.results());
+    checker.checkText(betsText);
+    return checker.resultText();
 }
 
 } // namespace prize

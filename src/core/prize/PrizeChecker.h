@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -19,7 +18,7 @@ QString tierLabel(int tier);
 /// The tiers a bet is listed under, in the order its lines are written. With the blue hit: 0..2 reds give
 /// 6, 3 give 5, 4 give 4, 5 give 3, 6 give all six tiers 1..6, 7 or more nothing. Without it: 4 reds give 5,
 /// 5 give 4, 6 give 2, anything else nothing.
-QList<int> tiersFor(bool blueHit, int redCount);
+std::span<const int> tiersFor(bool blueHit, int redCount);
 
 /// How many elements of `reds` occur in `drawnReds` as a substring, each tested on its own (a repeated
 /// element counts twice; "1" is found in "01 05 12 20 23 31"). An empty list gives 0.
@@ -44,18 +43,32 @@ public:
     /// `drawnReds` as the draw's "hong" ("01 05 12 20 23 31"), `drawnBlue` as its "lan" ("07").
     PrizeChecker(const QString& drawnReds, const QString& drawnBlue);
 
-    /// Checks one line (without its line end); appends its result lines to `out`.
-    void checkLine(std::string_view line, QByteArray& out);
+    /// Keeps at most `maxLines` result lines (0: all); the lines beyond are counted, not kept. A result
+    /// of a million lines is too much for a text box to take.
+    void setResultLineLimit(quint64 maxLines) { m_lineLimit = maxLines; }
+
+    /// Checks one line (without its line end).
+    void checkLine(std::string_view line);
 
     /// Checks the next piece of a bets text; a line cut at the end of the piece waits for the next one.
     void feed(std::string_view piece);
     /// Checks a last line that has no line end.
     void finish();
+    /// feed and finish for a whole text.
+    void checkText(const QString& betsText);
 
-    /// The result lines so far, UTF-8 with CR LF.
+    /// The result lines kept so far, UTF-8 with CR LF.
     const QByteArray& results() const { return m_results; }
+    /// The kept result lines as text, followed by omittedNote when lines were left out.
+    QString resultText() const;
     quint64 betLines() const { return m_betLines; }
     quint64 winningBets() const { return m_winningBets; }
+    /// Result lines made so far, kept or not.
+    quint64 resultLines() const { return m_resultLines; }
+    quint64 omittedLines() const { return m_resultLines - m_keptLines; }
+
+    /// The line that follows kept result lines when more were made: how many there were in all.
+    static QString omittedNote(quint64 keptLines, quint64 allLines, quint64 winningBets);
 
     /// The result text of a whole bets text.
     static QString checkBets(const QString& drawnReds, const QString& drawnBlue, const QString& betsText);
@@ -71,6 +84,9 @@ private:
     QByteArray m_results;
     quint64 m_betLines = 0;
     quint64 m_winningBets = 0;
+    quint64 m_lineLimit = 0;
+    quint64 m_resultLines = 0;
+    quint64 m_keptLines = 0;
 };
 
 } // namespace prize

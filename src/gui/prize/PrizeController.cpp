@@ -23,6 +23,10 @@ namespace {
 constexpr int ISSUE_COUNT = 20;
 constexpr int PROGRESS_DELAY_MS = 500;
 constexpr int PROGRESS_MAX = 1000;
+/// Result lines one check puts into "编辑框3" at most: a text box takes about half a second for 100,000
+/// lines, while the largest plan (17.7 million bets) wins 1.19 million lines, which would freeze the
+/// window for several seconds and take most of a GB. The lines left out are counted in a closing note.
+constexpr quint64 MAX_LISTED_RESULT_LINES = 100'000;
 
 } // namespace
 
@@ -144,7 +148,10 @@ void PrizeController::runCheck()
         return;
     }
     if (m_previewPlanId.isEmpty()) {
-        appendResults(prize::PrizeChecker::checkBets(reds, blue, m_page->betsBox()->toPlainText()));
+        prize::PrizeChecker checker(reds, blue);
+        checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
+        checker.checkText(m_page->betsBox()->toPlainText());
+        appendResults(checker.resultText());
         endCheck();
         return;
     }
@@ -152,7 +159,7 @@ void PrizeController::runCheck()
     // A plan too large for the box: its stored text is read piece by piece on a worker thread.
     struct Outcome
     {
-        QByteArray results;
+        QString resultText;
     };
     auto outcome = std::make_shared<Outcome>();
     const app::AppPaths paths = m_context.paths();
@@ -167,6 +174,7 @@ void PrizeController::runCheck()
         plans::PlanStore store(paths, now); // a connection of its own for this thread
         const qint64 total = store.planResultBytes(id);
         prize::PrizeChecker checker(reds, blue);
+        checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
         qint64 read = 0;
         int shownPermille = 0;
         store.readPlanResult(id, [&](const char* data, qsizetype size) {
@@ -182,12 +190,12 @@ void PrizeController::runCheck()
             return true;
         });
         checker.finish();
-        outcome->results = checker.results();
+        outcome->resultText = checker.resultText();
     });
     m_worker = thread;
     connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
-        appendResults(QString::fromUtf8(outcome->results));
+        appendResults(outcome->resultText);
         endCheck();
     });
     thread->start();

@@ -61,14 +61,17 @@ TEST(PrizeChecker, ListsEachBetUnderTheTiersItWins)
 
 TEST(PrizeChecker, TierTableRowByRow)
 {
-    const QList<int> withBlue[8] = {{6}, {6}, {6}, {5}, {4}, {3}, {1, 2, 3, 4, 5, 6}, {}};
-    const QList<int> withoutBlue[8] = {{}, {}, {}, {}, {5}, {4}, {2}, {}};
-    for (int c = 0; c <= 7; ++c) {
+    const auto tiers = [](bool blueHit, int c) {
+        const auto t = prize::tiersFor(blueHit, c);
+        return std::vector<int>(t.begin(), t.end());
+    };
+    const std::vector<int> withBlue[9] = {{6}, {6}, {6}, {5}, {4}, {3}, {1, 2, 3, 4, 5, 6}, {}, {}};
+    const std::vector<int> withoutBlue[9] = {{}, {}, {}, {}, {5}, {4}, {2}, {}, {}};
+    for (int c = 0; c <= 8; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(prize::tiersFor(true, c), withBlue[c]);
-        EXPECT_EQ(prize::tiersFor(false, c), withoutBlue[c]);
+        EXPECT_EQ(tiers(true, c), withBlue[c]);
+        EXPECT_EQ(tiers(false, c), withoutBlue[c]);
     }
-    EXPECT_EQ(prize::tiersFor(true, 8), QList<int>());
     EXPECT_EQ(prize::tierLabel(1), u"一等奖:"_s);
     EXPECT_EQ(prize::tierLabel(6), u"六等奖:"_s);
     EXPECT_TRUE(prize::tierLabel(7).isEmpty());
@@ -113,4 +116,25 @@ TEST(PrizeChecker, PiecesOfAnySizeGiveTheSameResult)
         EXPECT_EQ(QString::fromUtf8(checker.results()), whole);
         EXPECT_EQ(checker.betLines(), 34u);
     }
+}
+
+TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsTheRest)
+{
+    // One bet with six reds and the blue (six lines), then four that win once each.
+    const QString text = u"01 05 12 20 23 31|07\r\n02 03 04 06 07 08|07\r\n02 03 04 06 07 09|07\r\n"
+                         u"02 03 04 06 07 10|07\r\n02 03 04 06 07 11|07\r\n"_s;
+    PrizeChecker checker(kReds, kBlue);
+    checker.setResultLineLimit(7);
+    checker.checkText(text);
+    EXPECT_EQ(checker.winningBets(), 5u);
+    EXPECT_EQ(checker.resultLines(), 10u);
+    EXPECT_EQ(checker.omittedLines(), 3u);
+    const QString all = PrizeChecker::checkBets(kReds, kBlue, text);
+    const QString firstSeven = all.section(u"\r\n"_s, 0, 6) + u"\r\n"_s;
+    EXPECT_EQ(checker.resultText(), firstSeven + u"……本次对奖共 5 注中奖、10 行结果，以上只列出前 7 行。\r\n"_s);
+
+    PrizeChecker exact(kReds, kBlue);
+    exact.setResultLineLimit(10);
+    exact.checkText(text);
+    EXPECT_EQ(exact.resultText(), all); // nothing left out: no note
 }
