@@ -69,8 +69,9 @@ void BM_CheckLargestStoredPlan(benchmark::State& state)
     QString id;
     {
         plans::PlanStore store(paths, now);
-        plans::PlanRecord plan{0, QStringLiteral("针对2026097期预测方案"), QStringLiteral("2026-8-21-9:0:0"),
-                               QStringLiteral("2026097"), 3, {}};
+        plans::PlanRecord plan{
+            0, QStringLiteral("针对2026097期预测方案"), QStringLiteral("2026-8-21-9:0:0"), QStringLiteral("2026097"), 3,
+            {}};
         if (!numbers::insertPlanWithBets(store, plan, largestList())) {
             state.SkipWithError("insert failed");
             return;

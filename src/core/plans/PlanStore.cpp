@@ -247,10 +247,13 @@ PlanStore::ResultHead PlanStore::planResultHead(const QString& id, qint64 maxByt
         return head;
     QByteArray bytes;
     const qint64 limit = qMax<qint64>(maxBytes, 0);
-    readPlanResult(id, [&](const char* data, qsizetype size) {
-        bytes.append(data, static_cast<qsizetype>(qMin<qint64>(size, limit - bytes.size())));
-        return bytes.size() < limit;
-    }, static_cast<qsizetype>(qMin<qint64>(qMax<qint64>(limit, 1), 1024 * 1024)));
+    readPlanResult(
+        id,
+        [&](const char* data, qsizetype size) {
+            bytes.append(data, static_cast<qsizetype>(qMin<qint64>(size, limit - bytes.size())));
+            return bytes.size() < limit;
+        },
+        static_cast<qsizetype>(qMin<qint64>(qMax<qint64>(limit, 1), 1024 * 1024)));
     head.complete = bytes.size() >= head.totalBytes;
     if (!head.complete) {
         // Whole lines only, so no character is cut in two.

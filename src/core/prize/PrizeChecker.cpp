@@ -98,8 +98,8 @@ bool splitBetLine(std::string_view line, std::vector<std::string_view>& reds, st
             return false;
     }
     blue = line.substr(line.size() - 2);
-    if (!(isDigit(blue[0]) || isDigit(blue[1])) || !(isDigit(blue[0]) || blue[0] == ' ')
-        || !(isDigit(blue[1]) || blue[1] == ' '))
+    if (!(isDigit(blue[0]) || isDigit(blue[1])) || !(isDigit(blue[0]) || blue[0] == ' ') ||
+        !(isDigit(blue[1]) || blue[1] == ' '))
         return false;
     if (!isSeparator(line[line.size() - 3]))
         return false;

@@ -16,8 +16,7 @@
 
 namespace gui {
 
-PlansController::PlansController(AppContext& context, CastingPage* castingPage, PlansPage* plansPage,
-                                 QObject* parent)
+PlansController::PlansController(AppContext& context, CastingPage* castingPage, PlansPage* plansPage, QObject* parent)
     : QObject(parent), m_context(context), m_castingPage(castingPage), m_plansPage(plansPage)
 {
     connect(m_castingPage->saveButton(), &QAbstractButton::clicked, this, &PlansController::savePlan);

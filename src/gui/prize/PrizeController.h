@@ -27,8 +27,7 @@ class PrizeController : public QObject
 
 public:
     /// `page` and `context` must outlive the controller. `boxLimitBytes` is the largest plan shown whole.
-    PrizeController(AppContext& context, PrizePage* page, QObject* parent = nullptr,
-                    qint64 boxLimitBytes = -1);
+    PrizeController(AppContext& context, PrizePage* page, QObject* parent = nullptr, qint64 boxLimitBytes = -1);
     ~PrizeController() override;
 
     /// Opening the page: fillIssues, then fillPlans.

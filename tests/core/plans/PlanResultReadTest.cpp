@@ -26,11 +26,14 @@ QString betsText(int lines)
 QByteArray readAll(PlanStore& store, const QString& id, qsizetype chunk, bool* ok = nullptr)
 {
     QByteArray all;
-    const bool read = store.readPlanResult(id, [&](const char* data, qsizetype size) {
-        EXPECT_LE(size, chunk);
-        all.append(data, size);
-        return true;
-    }, chunk);
+    const bool read = store.readPlanResult(
+        id,
+        [&](const char* data, qsizetype size) {
+            EXPECT_LE(size, chunk);
+            all.append(data, size);
+            return true;
+        },
+        chunk);
     if (ok)
         *ok = read;
     return all;

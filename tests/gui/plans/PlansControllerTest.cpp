@@ -57,6 +57,27 @@ struct PlansFixture : testsupport::MainWindowFixture
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
     }
 
+    /// Clicks `button` giving `answer` to the one question it must ask, with this text and caption.
+    void clickAnswering(const QString& button, bool answer, const QString& question, const QString& caption)
+    {
+        prompter.asked.clear();
+        prompter.captions.clear();
+        prompter.answers = {answer};
+        find<QAbstractButton>(button)->click();
+        EXPECT_EQ(prompter.asked, QStringList{question});
+        EXPECT_EQ(prompter.captions, QStringList{caption});
+    }
+    void deleteAnswering(bool answer)
+    {
+        clickAnswering(u"s_deletePlanButton"_s, answer, u"确定删除当前选择的历史方案嘛？删除后无法恢复！！"_s,
+                       u"方案删除？"_s);
+    }
+    void clearAnswering(bool answer)
+    {
+        clickAnswering(u"s_clearPlanButton"_s, answer, u"是否清除当前全部历史方案？清除将无法恢复！！"_s,
+                       u"是否清除方案？"_s);
+    }
+
     void addPlans(int n)
     {
         for (int i = 1; i <= n; ++i)
@@ -135,16 +156,12 @@ TEST(PlansController, ListsShowsAndDeletesAfterTheQuestion)
     EXPECT_TRUE(f.prompter.asked.isEmpty());
 
     f.clickRow(1);
-    f.prompter.answers = {false};
-    f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
-    EXPECT_EQ(f.prompter.asked, QStringList{u"确定删除当前选择的历史方案嘛？删除后无法恢复！！"_s});
-    EXPECT_EQ(f.prompter.captions, QStringList{u"方案删除？"_s});
+    f.deleteAnswering(false);
     EXPECT_EQ(f.listedIds().size(), 3);
     EXPECT_EQ(f.store().planRows().size(), 3);
     EXPECT_FALSE(f.resultBox()->toPlainText().isEmpty());
 
-    f.prompter.answers = {true};
-    f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
+    f.deleteAnswering(true);
     EXPECT_EQ(f.listedIds(), (QStringList{u"3"_s, u"1"_s}));
     EXPECT_TRUE(f.store().planResult(u"2"_s).isEmpty());
     EXPECT_EQ(f.store().planRows().size(), 2);
@@ -158,15 +175,11 @@ TEST(PlansController, ClearsEveryPlanOnlyOnYes)
     f.openPage();
     f.clickRow(0);
 
-    f.prompter.answers = {false};
-    f.find<QAbstractButton>(u"s_clearPlanButton"_s)->click();
-    EXPECT_EQ(f.prompter.asked, QStringList{u"是否清除当前全部历史方案？清除将无法恢复！！"_s});
-    EXPECT_EQ(f.prompter.captions, QStringList{u"是否清除方案？"_s});
+    f.clearAnswering(false);
     EXPECT_EQ(f.listedIds().size(), 2);
     EXPECT_EQ(f.store().planRows().size(), 2);
 
-    f.prompter.answers = {true};
-    f.find<QAbstractButton>(u"s_clearPlanButton"_s)->click();
+    f.clearAnswering(true);
     EXPECT_EQ(f.list()->topLevelItemCount(), 0);
     EXPECT_TRUE(f.resultBox()->toPlainText().isEmpty());
     for (const char* id : {"1", "2"})
