@@ -1,11 +1,14 @@
 #include <cstdio>
 
+#include <QCoreApplication>
+
+#include "cli/CliApp.h"
+#include "cli/Output.h"
+
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::fputs("usage: yaolan-cli [--data-dir DIR] [--product-url URL] [--results-url URL] [--version-url URL]"
-               " SUBCOMMAND ...\n",
-               stdout);
-    return 2;
+    QCoreApplication app(argc, argv);
+    cli::Output out(stdout);
+    cli::Output err(stderr);
+    return cli::CliApp().run(QCoreApplication::arguments(), out, err);
 }

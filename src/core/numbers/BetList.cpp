@@ -27,7 +27,7 @@ bool allOfSize(const std::vector<QByteArray>& pieces, qsizetype size)
 /// Writes the lines of a combined list into chunks. `Fixed`: every piece is two bytes, so a line is always
 /// 22 bytes and the copies have constant sizes.
 template<bool Fixed>
-bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
+bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk, bool crlf)
 {
     const qsizetype maxRed = longest(c.reds);
     const qsizetype maxBlue = longest(c.blues);
@@ -46,9 +46,10 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
     for (const QByteArray& blue : c.blues) {
         tail[0] = '|';
         std::memcpy(tail.data() + 1, blue.constData(), static_cast<std::size_t>(blue.size()));
-        tail[static_cast<std::size_t>(blue.size()) + 1] = '\r';
-        tail[static_cast<std::size_t>(blue.size()) + 2] = '\n';
-        const qsizetype tailLen = blue.size() + 3;
+        const qsizetype tailLen = blue.size() + (crlf ? 3 : 2);
+        if (crlf)
+            tail[static_cast<std::size_t>(tailLen - 2)] = '\r';
+        tail[static_cast<std::size_t>(tailLen - 1)] = '\n';
         const quint32* keptIt = c.kept.data();
         const quint32* const keptEnd = keptIt + c.kept.size();
         quint32 rank = 0;
@@ -80,8 +81,8 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
             }
             if constexpr (Fixed) {
                 std::memcpy(out, red.data(), 17);
-                std::memcpy(out + 17, tail.data(), 5);
-                out += 22;
+                std::memcpy(out + 17, tail.data(), static_cast<std::size_t>(tailLen));
+                out += 17 + tailLen;
             } else {
                 const qsizetype redLen = off[6] - 1;
                 std::memcpy(out, red.data(), static_cast<std::size_t>(redLen));
@@ -96,10 +97,12 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
     return out == base || sink(base, out - base);
 }
 
-/// Every line of an unfiltered list of two-byte pieces: six plain nested loops, one 22-byte copy a line.
+/// Every line of an unfiltered list of two-byte pieces: six plain nested loops, one 22-byte copy a line
+/// (21 with LF line ends).
+template<bool CrLf>
 bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
 {
-    constexpr qsizetype LINE = 22;
+    constexpr qsizetype LINE = CrLf ? 22 : 21;
     const int n = c.n;
     // The flush is looked at once per run of the last position, which writes fewer than n lines.
     std::vector<char> buffer(static_cast<std::size_t>(chunk + n * LINE));
@@ -109,8 +112,10 @@ bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
     std::vector<std::array<char, 2>> reds(c.reds.size());
     for (std::size_t i = 0; i < reds.size(); ++i)
         std::memcpy(reds[i].data(), c.reds[i].constData(), 2);
-    char line[LINE] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                       ' ', ' ', ' ', ' ', ' ', ' ', '|', ' ', ' ', '\r', '\n'};
+    char line[22] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                     ' ', ' ', ' ', ' ', ' ', ' ', '|', ' ', ' ', '\r', '\n'};
+    if constexpr (!CrLf)
+        line[20] = '\n';
     for (const QByteArray& blue : c.blues) {
         std::memcpy(line + 18, blue.constData(), 2);
         for (int a = 0; a < n - 5; ++a) {
@@ -133,7 +138,7 @@ bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
                             for (int g = f + 1; g < n; ++g) {
                                 std::memcpy(out, line, 16);
                                 std::memcpy(out + 15, reds[g].data(), 2);
-                                std::memcpy(out + 17, line + 17, 5);
+                                std::memcpy(out + 17, line + 17, LINE - 17);
                                 out += LINE;
                             }
                         }
@@ -313,23 +318,39 @@ QString BetList::text() const
     return QString::fromUtf8(toUtf8());
 }
 
-bool BetList::writeUtf8(const Utf8Sink& sink, qsizetype chunkBytes) const
+bool BetList::writeUtf8(const Utf8Sink& sink, qsizetype chunkBytes, LineEnd lineEnd) const
 {
     chunkBytes = std::max<qsizetype>(chunkBytes, 1024);
+    const bool crlf = lineEnd == LineEnd::CrLf;
     if (m_text) {
         const QByteArray& all = m_text->utf8;
-        for (qsizetype pos = 0; pos < all.size(); pos += chunkBytes) {
-            if (!sink(all.constData() + pos, std::min(chunkBytes, all.size() - pos)))
-                return false;
+        for (qsizetype pos = 0; pos < all.size();) {
+            qsizetype size = std::min(chunkBytes, all.size() - pos);
+            if (crlf) {
+                if (!sink(all.constData() + pos, size))
+                    return false;
+            } else {
+                // Never split a CR LF between two pieces.
+                if (all[pos + size - 1] == '\r' && pos + size < all.size())
+                    ++size;
+                QByteArray piece = all.mid(pos, size);
+                piece.replace("\r\n", "\n");
+                if (!sink(piece.constData(), piece.size()))
+                    return false;
+            }
+            pos += size;
         }
         return true;
     }
     if (!m_combined)
         return true;
     const Combined& c = *m_combined;
-    if (allOfSize(c.reds, 2) && allOfSize(c.blues, 2))
-        return c.keepsAll ? writeAllFixed(c, sink, chunkBytes) : writeCombined<true>(c, sink, chunkBytes);
-    return writeCombined<false>(c, sink, chunkBytes);
+    if (allOfSize(c.reds, 2) && allOfSize(c.blues, 2)) {
+        if (c.keepsAll)
+            return crlf ? writeAllFixed<true>(c, sink, chunkBytes) : writeAllFixed<false>(c, sink, chunkBytes);
+        return writeCombined<true>(c, sink, chunkBytes, crlf);
+    }
+    return writeCombined<false>(c, sink, chunkBytes, crlf);
 }
 
 } // namespace numbers

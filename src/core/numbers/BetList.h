@@ -53,9 +53,16 @@ public:
     /// The whole text (each combined line followed by CR LF; a text list exactly as given).
     QString text() const;
     QByteArray toUtf8() const;
+    /// How streamed lines end: CR LF as the program holds them, or LF for text written to a terminal or file.
+    enum class LineEnd
+    {
+        CrLf,
+        Lf,
+    };
+
     /// Streams the whole UTF-8 text to `sink` in pieces of at most about `chunkBytes`. False when the sink
-    /// stopped it.
-    bool writeUtf8(const Utf8Sink& sink, qsizetype chunkBytes = 256 * 1024) const;
+    /// stopped it. With LineEnd::Lf every CR LF of the text is written as LF.
+    bool writeUtf8(const Utf8Sink& sink, qsizetype chunkBytes = 256 * 1024, LineEnd lineEnd = LineEnd::CrLf) const;
 
     struct Combined;
     struct Text;

@@ -22,6 +22,7 @@
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
+#include "gui/draws/DrawTrend.h"
 #include "gui/plans/PlansController.h"
 #include "gui/plans/PlansPage.h"
 #include "gui/prize/PrizeController.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.appInfo().publishMainWindow(static_cast<quint32>(winId()));
     m_context.statusTitle().attach(m_status, m_progress);
     m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
+    m_castingPage->connectCasting(m_context);
     m_plansController = new PlansController(m_context, m_castingPage, m_plansPage, this);
     m_prizeController = new PrizeController(m_context, m_prizePage, this);
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
@@ -156,7 +158,10 @@ void MainWindow::buildNavigation()
     m_featureButtons = buttons.mid(0, 4);
     setFeaturesEnabled(false);
 
-    connect(buttons[0], &QAbstractButton::clicked, this, [this] { showPage(1, 1); });
+    connect(buttons[0], &QAbstractButton::clicked, this, [this] {
+        DrawTrend(*m_dataPage, m_context.paths()).rebuild();
+        showPage(1, 1);
+    });
     connect(buttons[1], &QAbstractButton::clicked, this, [this] { showPage(2, 2); });
     connect(buttons[2], &QAbstractButton::clicked, this, [this] {
         m_context.statusTitle().setText(m_context.pageTitles().value(2));

@@ -13,6 +13,7 @@
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Theme.h"
+#include "gui/casting/CastingController.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/numbers/BetsController.h"
 
@@ -146,6 +147,12 @@ void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& prod
     m_betsController = new BetsController({m_redBox, m_blueBox, m_betsBox, m_betList, m_betLabel, m_costButton,
                                            m_filterButton, m_guaJia},
                                           paths, productUrl, status, this);
+}
+
+void CastingPage::connectCasting(AppContext& context)
+{
+    delete m_castingController;
+    m_castingController = new CastingController(*this, context, this);
 }
 
 QRadioButton* CastingPage::methodButton(int method) const

@@ -17,8 +17,10 @@ class QTimer;
 
 namespace gui {
 
+class AppContext;
 class BetListView;
 class BetsController;
+class CastingController;
 class PageControl;
 class PictureButton;
 class StatusTitle;
@@ -67,6 +69,9 @@ public:
     /// Makes the number features work: the recommendation boxes, "s_mntzButton" and "s_zhinengButton".
     void connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status);
     BetsController* betsController() const { return m_betsController; }
+    /// Makes the casting features work: the method buttons, the predict command, the coin toss, the manual entry.
+    void connectCasting(AppContext& context);
+    CastingController* castingController() const { return m_castingController; }
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
 
@@ -108,6 +113,7 @@ private:
     QGroupBox* m_betGroup = nullptr;
     BetListView* m_betList = nullptr;
     BetsController* m_betsController = nullptr;
+    CastingController* m_castingController = nullptr;
     QLabel* m_betLabel = nullptr;
     PictureButton* m_filterButton = nullptr;
 };

@@ -19,16 +19,24 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("开奖号"));
     chart->legend()->setAlignment(Qt::AlignRight);
-    auto* xAxis = new QValueAxis;
-    xAxis->setRange(0, 6);
-    xAxis->setTickCount(7);
-    xAxis->setLabelFormat(QStringLiteral("%d"));
+    // A dark plot area: the draw colours include yellow and white.
+    chart->setPlotAreaBackgroundBrush(QColor(0x24, 0x34, 0x3e));
+    chart->setPlotAreaBackgroundVisible(true);
+    // The seven ball positions; the rebuild labels them with the points' labels.
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setStartValue(-0.5);
+    xAxis->setRange(-0.3, 6.3);
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int j = 0; j < 7; ++j)
+        xAxis->append(QString::number(j + 1), j);
     xAxis->setTitleText(QStringLiteral("一月"));
     auto* yAxis = new QValueAxis;
     yAxis->setRange(0, 34);
     yAxis->setTickCount(7);
     yAxis->setLabelFormat(QStringLiteral("%d"));
     yAxis->setTitleText(QStringLiteral("号码"));
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(xAxis), static_cast<QAbstractAxis*>(yAxis)})
+        axis->setGridLineColor(QColor(0x46, 0x5a, 0x66));
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     // The designed sample: ten lines of seven points, titled like an issue until real draws replace them.

@@ -103,26 +103,37 @@ TEST(BetCost, LargestListKeepsTheTrueCount)
     EXPECT_EQ(huge.label, u"合计组成:181717536注,全部投注需要资金:￥:363435072.00元"_s);
 }
 
-TEST(BetList, StreamsTheSameTextInAnyChunkSize)
+TEST(BetList, StreamsTheSameTextInAnyChunkSizeAndLineEnd)
 {
-    const auto e = BetCost::expandAndPrice(u"01,02,03,04,05,06,07,08,09,10,11,12"_s, u"03, 9"_s);
-    const QByteArray whole = e.bets.toUtf8();
-    for (qsizetype chunk : {1024, 4000, 1 << 20}) {
-        QByteArray streamed;
-        int calls = 0;
-        ASSERT_TRUE(e.bets.writeUtf8(
-            [&](const char* data, qsizetype size) {
-                streamed.append(data, size);
-                ++calls;
-                return true;
-            },
-            chunk));
-        EXPECT_EQ(streamed, whole) << chunk;
-        EXPECT_GE(calls, static_cast<int>(whole.size() / (chunk + 64)));
+    const auto odd = BetCost::expandAndPrice(u"01,02,03,04,05,06,07,08,09,10,11,12"_s, u"03, 9"_s);
+    const auto fixed = BetCost::expandAndPrice(u"01,02,03,04,05,06,07,08,09,10,11,12"_s, u"03,16"_s);
+    const auto asText = BetList::fromText(fixed.bets.text());
+    const std::pair<const char*, const BetList*> lists[] = {
+        {"pieces of any size", &odd.bets}, {"two-digit pieces", &fixed.bets}, {"text form", &asText}};
+    for (const auto& [name, list] : lists) {
+        const QByteArray whole = list->toUtf8();
+        QByteArray withLf = whole;
+        withLf.replace("\r\n", "\n");
+        for (const auto lineEnd : {BetList::LineEnd::CrLf, BetList::LineEnd::Lf}) {
+            for (qsizetype chunk : {1024, 4000, 1 << 20}) {
+                SCOPED_TRACE(testing::Message() << name << ", chunk " << chunk << (lineEnd == BetList::LineEnd::Lf ? ", LF" : ""));
+                QByteArray streamed;
+                int calls = 0;
+                ASSERT_TRUE(list->writeUtf8(
+                    [&](const char* data, qsizetype size) {
+                        streamed.append(data, size);
+                        ++calls;
+                        return true;
+                    },
+                    chunk, lineEnd));
+                EXPECT_EQ(streamed, lineEnd == BetList::LineEnd::Lf ? withLf : whole);
+                EXPECT_GE(calls, static_cast<int>(whole.size() / (chunk + 64)));
+            }
+        }
     }
     // A sink that says stop stops the writing.
     int calls = 0;
-    EXPECT_FALSE(e.bets.writeUtf8([&](const char*, qsizetype) { return ++calls < 2; }, 1024));
+    EXPECT_FALSE(odd.bets.writeUtf8([&](const char*, qsizetype) { return ++calls < 2; }, 1024));
     EXPECT_EQ(calls, 2);
 }
 

@@ -1,0 +1,48 @@
+#include "cli/CombineCommand.h"
+
+#include "core/numbers/BetCost.h"
+
+namespace cli {
+
+QString CombineCommand::summary() const
+{
+    return QStringLiteral("expand red and blue numbers into single bets and price them");
+}
+
+void CombineCommand::declare(ArgParser& parser) const
+{
+    parser.operands(QStringLiteral("REDS BLUES"), 2, 2,
+                    QStringLiteral("comma-separated numbers, e.g. 01,02,03,04,05,06,07 08"));
+}
+
+QString CombineCommand::description() const
+{
+    return QStringLiteral(
+        "Prints one line \"r r r r r r|b\" for each blue and each choice of six reds (reds in the order\n"
+        "given, the last varying fastest), then the label with the number of bets and their price at 2 yuan\n"
+        "a bet. The pieces are used exactly as written. The lines are streamed, so even 33 reds and 16 blues\n"
+        "(17,721,088 bets) take little memory.");
+}
+
+int CombineCommand::run(const ArgParser& args, Context& context)
+{
+    const QString reds = args.operandValues().at(0);
+    const QString blues = args.operandValues().at(1);
+    if (const QString problem = numbers::BetCost::validateInput(reds, blues); !problem.isEmpty())
+        return context.refuse(problem);
+    const auto expansion = numbers::BetCost::expandAndPrice(reds, blues);
+    if (expansion.tooMany) {
+        context.err.line(QString::fromUtf16(numbers::MESSAGE_TOO_MANY_BETS));
+        return context.refuse(expansion.label);
+    }
+    expansion.bets.writeUtf8(
+        [&context](const char* data, qsizetype size) {
+            context.out.writeBytes(data, size);
+            return true;
+        },
+        256 * 1024, numbers::BetList::LineEnd::Lf);
+    context.out.line(expansion.label);
+    return EXIT_OK;
+}
+
+} // namespace cli

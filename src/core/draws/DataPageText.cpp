@@ -1,0 +1,19 @@
+#include "core/draws/DataPageText.h"
+
+#include "core/numbers/NumberStats.h"
+
+namespace draws {
+
+QString dataPageText(const QList<DrawRecord>& newestFirst)
+{
+    QString text = QStringLiteral("分析当前开奖数据中最新") + QString::number(newestFirst.size())
+        + QStringLiteral("条记录，以供参考号码的基本走势范围：\r\n") + QString(80, u'-') + QStringLiteral("\r\n");
+    numbers::NumberStats stats;
+    for (const auto& draw : newestFirst) {
+        stats.describeDraw(draw);
+        text += stats.text();
+    }
+    return text;
+}
+
+} // namespace draws

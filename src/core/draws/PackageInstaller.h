@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/app/AppPaths.h"
+#include "core/common/Result.h"
+#include "core/draws/DrawCheck.h"
+#include "core/draws/DrawRecord.h"
+
+namespace draws {
+
+/// Name of the one archive entry a draw package is read from.
+inline constexpr const char* PACKAGE_ENTRY_NAME = "ssq.mde";
+/// A package entry larger than this is refused unread.
+inline constexpr qint64 PACKAGE_ENTRY_LIMIT_BYTES = 256LL * 1024 * 1024;
+
+/// Replaces the draw database (SqlData/ssq.db) with a whole new history: from a draw package (a ZIP holding
+/// "ssq.mde"), an Access file, a CSV file or a list of records.
+///
+/// Every route ends in installDraws(): the rows are checked (at least one; issue, reds, blue and date well
+/// formed; no issue twice), written to a new SQLite file beside ssq.db, synced, and renamed over ssq.db in
+/// one step. Whatever is refused, and wherever it fails, the old database stays byte for byte as it was and
+/// nothing is written outside the data root (the package's Access file goes to a temporary file in
+/// Upadate/, removed afterwards).
+///
+/// Error codes: "not-zip", "unsafe-entry", "no-entry", "entry-too-large", "entry-unreadable",
+/// "access-unreadable", "csv-header", "bad-row", "duplicate-issue", "empty-table", "unknown-format",
+/// "too-large", "io".
+class PackageInstaller
+{
+public:
+    explicit PackageInstaller(app::AppPaths paths);
+
+    /// A draw package: only the entry named "ssq.mde" is read (no name from the archive is ever used as a
+    /// path). Refused when the file is not a readable ZIP, when any entry name is absolute or climbs out
+    /// with "..", when "ssq.mde" is missing, larger than PACKAGE_ENTRY_LIMIT_BYTES or fails its checksum.
+    [[nodiscard]] common::Result<ImportSummary> installPackage(const QString& zipPath) const;
+
+    /// An Access file holding "ssqtable" (see AccessImport).
+    [[nodiscard]] common::Result<ImportSummary> installAccessFile(const QString& path) const;
+
+    /// A CSV file in the DrawCsv format.
+    [[nodiscard]] common::Result<ImportSummary> installCsv(const QString& path) const;
+
+    /// Chooses by the file's suffix: .zip a package, .mde or .mdb an Access file, .csv a CSV file.
+    [[nodiscard]] common::Result<ImportSummary> installFile(const QString& path) const;
+
+    /// Checks `rows` and, when they pass, makes them the draw database (ids as given).
+    [[nodiscard]] common::Result<ImportSummary> installDraws(const QList<DrawRecord>& rows) const;
+
+    /// Writes `rows` into a new SQLite draw database at `file` (which must not hold a database yet).
+    /// Nothing is checked and nothing is synced; installDraws() does both.
+    [[nodiscard]] static common::Status writeDatabase(const QString& file, const QList<DrawRecord>& rows);
+
+    QString databaseFile() const;
+
+private:
+    app::AppPaths m_paths;
+};
+
+} // namespace draws

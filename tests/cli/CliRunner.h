@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+/// What one run of yaolan-cli gave.
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    QString errText() const { return QString::fromUtf8(err); }
+};
+
+/// Runs the built yaolan-cli with `arguments` and `input` on stdin.
+CliRun runCli(const QStringList& arguments, const QByteArray& input = {});
+
+/// The content of tests/cli/golden/<name>.
+QByteArray golden(const QString& name);
+
+} // namespace testsupport

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <zip.h>
+
+#include <QTemporaryDir>
+
+#include "core/draws/DrawCsv.h"
+#include "core/draws/DrawStore.h"
+#include "core/draws/PackageInstaller.h"
+#include "support/AccessFixtures.h"
+#include "support/DrawFixtures.h"
+#include "support/TestEnv.h"
+
+using namespace testsupport;
+using draws::PackageInstaller;
+
+namespace {
+
+struct ZipEntry
+{
+    QString name;
+    QByteArray data;
+};
+
+/// Writes a ZIP holding `entries`, stored (not deflated) so tests can patch its bytes.
+void writeZip(const QString& path, const QList<ZipEntry>& entries)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& e : entries) {
+        zip_source_t* source = zip_source_buffer(archive, e.data.constData(), e.data.size(), 0);
+        ASSERT_NE(source, nullptr);
+        const zip_int64_t index = zip_file_add(archive, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << zip_strerror(archive);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+void putLe32(QByteArray& bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+/// Offsets of every occurrence of a 4-byte ZIP signature.
+QList<qsizetype> signatureOffsets(const QByteArray& bytes, quint32 signature)
+{
+    QByteArray sig(4, '\0');
+    putLe32(sig, 0, signature);
+    QList<qsizetype> found;
+    for (qsizetype at = bytes.indexOf(sig); at >= 0; at = bytes.indexOf(sig, at + 1))
+        found << at;
+    return found;
+}
+
+class PackageInstallerTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        writeDrawDatabase(root.paths, realDraws().mid(0, 5));
+        oldDatabase = fileBytes(root.drawDatabase());
+        ASSERT_FALSE(oldDatabase.isEmpty());
+    }
+
+    QString input(const QString& name) const { return inputs.filePath(name); }
+
+    /// A CSV of the first `rows` real draws followed by `extra` lines.
+    QString csvWith(const QString& name, int rows, const QByteArray& extra = {}) const
+    {
+        const QByteArray all = fileBytes(realDrawsCsv());
+        qsizetype end = 0;
+        for (int i = 0; i <= rows; ++i)
+            end = all.indexOf('\n', end) + 1;
+        writeFile(input(name), all.left(end) + extra);
+        return input(name);
+    }
+
+    /// A package of three real draws whose Access file is stored under the entry name `member`.
+    QString packageWithMember(const QString& member) const
+    {
+        const QString zip = input(QStringLiteral("member.zip"));
+        makeAccessDb({realDrawsCsv(), input(QStringLiteral("member.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
+                      QStringLiteral("--zip"), zip, QStringLiteral("--zip-member"), member});
+        return zip;
+    }
+
+    QList<draws::DrawRecord> storedDraws() const { return draws::DrawStore(root.paths).allDraws(); }
+
+    TempDataRoot root;
+    QTemporaryDir inputs;
+    QByteArray oldDatabase;
+};
+
+TEST_F(PackageInstallerTest, RealHistoryCsvRoundTripsByteForByte)
+{
+    const auto summary = PackageInstaller(root.paths).installCsv(realDrawsCsv());
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(summary->rows, 3493);
+    EXPECT_EQ(summary->firstIssue, u"2003001");
+    EXPECT_EQ(summary->lastIssue, u"2026096");
+    const auto stored = storedDraws();
+    EXPECT_EQ(stored, realDraws());
+    EXPECT_EQ(draws::DrawCsv::format(stored), fileBytes(realDrawsCsv()));
+}
+
+TEST_F(PackageInstallerTest, FullHistoryAccessFileKeepsEveryRowAndItsRawDate)
+{
+    const QString mde = input(QStringLiteral("full.mde"));
+    ASSERT_TRUE(makeAccessDb({realDrawsCsv(), mde, QStringLiteral("--password"), QStringLiteral("kqv2041mzt")}));
+    const auto summary = PackageInstaller(root.paths).installFile(mde);
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(summary->rows, 3493);
+    const auto stored = storedDraws();
+    ASSERT_EQ(stored.size(), realDraws().size());
+    double largestDateError = 0;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const auto& want = realDraws()[i];
+        ASSERT_EQ(stored[i].id, want.id);
+        ASSERT_EQ(stored[i].qihao, want.qihao);
+        ASSERT_EQ(stored[i].hong, want.hong);
+        ASSERT_EQ(stored[i].lan, want.lan);
+        largestDateError = std::max(largestDateError, std::fabs(stored[i].riqi - want.riqi));
+    }
+    // Both sides encode 20:30:01 on the draw day; only the last bits of the double may differ.
+    std::printf("largest riqi difference: %.3g days\n", largestDateError);
+    EXPECT_LT(largestDateError, 1e-8);
+}
+
+TEST_F(PackageInstallerTest, SamplePackageReplacesTheDatabase)
+{
+    const auto summary =
+        PackageInstaller(root.paths).installPackage(sharedDataDir() + QStringLiteral("/sample/ssq-small.zip"));
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(summary->rows, 30);
+    EXPECT_EQ(summary->firstIssue, u"2003001");
+    EXPECT_EQ(summary->lastIssue, u"2003030");
+    EXPECT_EQ(storedDraws(), realDraws().mid(0, 30));
+    // The unpacked Access file is gone; only the new database is left in the data root.
+    const auto files = snapshotFiles(root.paths.runDir);
+    EXPECT_EQ(files.keys(), QStringList{QStringLiteral("SqlData/ssq.db")});
+}
+
+TEST_F(PackageInstallerTest, InstallsIntoAnEmptyDataRoot)
+{
+    QFile::remove(root.drawDatabase());
+    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("three.csv"), 3));
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(storedDraws(), realDraws().mid(0, 3));
+}
+
+struct RefusalCase
+{
+    const char* name;
+    const char* code;
+    const char* messagePart; // a piece the message must hold, or nullptr
+    std::function<QString(PackageInstallerTest&)> make;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PackageRefusalTest : public PackageInstallerTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(PackageRefusalTest, RefusesAndLeavesEverythingAsItWas)
+{
+    const RefusalCase& c = GetParam();
+    const QString file = c.make(*this);
+    ASSERT_FALSE(HasFailure());
+    const auto before = snapshotFiles(root.paths.runDir);
+    const auto result = PackageInstaller(root.paths).installFile(file);
+    ASSERT_FALSE(result) << "accepted " << file.toStdString();
+    EXPECT_EQ(result.error().code.toStdString(), c.code) << result.error().message.toStdString();
+    if (c.messagePart) {
+        EXPECT_TRUE(result.error().message.contains(QString::fromUtf8(c.messagePart)))
+            << result.error().message.toStdString();
+    }
+    EXPECT_EQ(fileBytes(root.drawDatabase()), oldDatabase);
+    EXPECT_EQ(snapshotFiles(root.paths.runDir), before);
+}
+
+QString sampleMde()
+{
+    return sharedDataDir() + QStringLiteral("/sample/ssq-small.mde");
+}
+
+const RefusalCase kRefusals[] = {
+    {"not a zip", "not-zip", nullptr,
+     [](PackageInstallerTest& t) {
+         writeFile(t.input(QStringLiteral("text.zip")), "this is not an archive\n");
+         return t.input(QStringLiteral("text.zip"));
+     }},
+    {"truncated zip", "not-zip", nullptr,
+     [](PackageInstallerTest& t) {
+         const QByteArray zip = fileBytes(sharedDataDir() + QStringLiteral("/sample/ssq-small.zip"));
+         writeFile(t.input(QStringLiteral("cut.zip")), zip.left(zip.size() / 2));
+         return t.input(QStringLiteral("cut.zip"));
+     }},
+    {"no ssq.mde in the archive", "no-entry", "ssq.mde",
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("data/ssq.mde")); }},
+    {"traversal entry", "unsafe-entry", "../ssq.mde",
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("../ssq.mde")); }},
+    {"absolute entry", "unsafe-entry", nullptr,
+     [](PackageInstallerTest& t) { return t.packageWithMember(QStringLiteral("/tmp/ssq.mde")); }},
+    {"good ssq.mde beside a traversal entry", "unsafe-entry", nullptr,
+     [](PackageInstallerTest& t) {
+         writeZip(t.input(QStringLiteral("mixed.zip")),
+                  {{QStringLiteral("ssq.mde"), fileBytes(sampleMde())},
+                   {QStringLiteral("sub\\..\\..\\evil.txt"), QByteArrayLiteral("x")}});
+         return t.input(QStringLiteral("mixed.zip"));
+     }},
+    {"entry declared over 256 MB", "entry-too-large", nullptr,
+     [](PackageInstallerTest& t) {
+         const QString path = t.input(QStringLiteral("huge.zip"));
+         writeZip(path, {{QStringLiteral("ssq.mde"), QByteArray(64, 'x')}});
+         // Declare 300 MB in both the local and the central header, so the archive stays consistent.
+         QByteArray zip = fileBytes(path);
+         const quint32 declared = 300u * 1024 * 1024;
+         for (const qsizetype at : signatureOffsets(zip, 0x04034b50))
+             putLe32(zip, at + 22, declared);
+         for (const qsizetype at : signatureOffsets(zip, 0x02014b50))
+             putLe32(zip, at + 24, declared);
+         writeFile(path, zip);
+         return path;
+     }},
+    {"damaged entry data", "entry-unreadable", nullptr,
+     [](PackageInstallerTest& t) {
+         const QString path = t.input(QStringLiteral("crc.zip"));
+         writeZip(path, {{QStringLiteral("ssq.mde"), fileBytes(sampleMde())}});
+         QByteArray zip = fileBytes(path);
+         zip[30 + 7 + 5000] = static_cast<char>(zip[30 + 7 + 5000] ^ 0x5a);
+         writeFile(path, zip);
+         return path;
+     }},
+    {"ssq.mde that is no Access file", "access-unreadable", nullptr,
+     [](PackageInstallerTest& t) {
+         writeZip(t.input(QStringLiteral("junk.zip")), {{QStringLiteral("ssq.mde"), QByteArray(8192, 'j')}});
+         return t.input(QStringLiteral("junk.zip"));
+     }},
+    {"truncated Access file", "access-unreadable", nullptr,
+     [](PackageInstallerTest& t) {
+         makeAccessDb({realDrawsCsv(), t.input(QStringLiteral("full.mde"))});
+         const QByteArray mde = fileBytes(t.input(QStringLiteral("full.mde")));
+         writeFile(t.input(QStringLiteral("cut.mde")), mde.left(mde.size() / 2 / 4096 * 4096));
+         return t.input(QStringLiteral("cut.mde"));
+     }},
+    {"empty table", "empty-table", nullptr,
+     [](PackageInstallerTest& t) {
+         makeAccessDb({QStringLiteral("--empty-table"), t.input(QStringLiteral("empty.mde")), QStringLiteral("--zip"),
+                       t.input(QStringLiteral("empty.zip"))});
+         return t.input(QStringLiteral("empty.zip"));
+     }},
+    {"Access row with a red above 33", "bad-row", "第 3 条记录",
+     [](PackageInstallerTest& t) {
+         const QString csv = t.csvWith(QStringLiteral("bad.csv"), 2, "2003003,2003-03-02,01 07 10 23 28 34,16\n");
+         makeAccessDb({QStringLiteral("--lenient"), csv, t.input(QStringLiteral("bad.mde")), QStringLiteral("--zip"),
+                       t.input(QStringLiteral("bad.zip"))});
+         return t.input(QStringLiteral("bad.zip"));
+     }},
+    {"Access rows with one issue twice", "duplicate-issue", "2003002",
+     [](PackageInstallerTest& t) {
+         const QString csv = t.csvWith(QStringLiteral("dup.csv"), 2, "2003002,2003-03-02,01 07 10 23 28 32,16\n");
+         makeAccessDb({QStringLiteral("--lenient"), csv, t.input(QStringLiteral("dup.mde"))});
+         return t.input(QStringLiteral("dup.mde"));
+     }},
+    {"CSV with a bad header", "csv-header", nullptr,
+     [](PackageInstallerTest& t) {
+         writeFile(t.input(QStringLiteral("h.csv")), "qihao,riqi,hong,lan\n2003001,2003-02-23,10 11 12 13 26 28,11\n");
+         return t.input(QStringLiteral("h.csv"));
+     }},
+    {"CSV row with a bad date", "bad-row", "第 4 行",
+     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("d.csv"), 2, "2003003,2003-02-30,01 07 10 23 28 32,16\n"); }},
+    {"CSV row with a blue of 17", "bad-row", "第 5 行",
+     [](PackageInstallerTest& t) {
+         return t.csvWith(QStringLiteral("b.csv"), 3, "2003004,2003-03-06,04 06 07 10 13 25,17\n");
+     }},
+    {"CSV row with five fields", "bad-row", "第 2 行",
+     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("f.csv"), 0, "2003001,2003-02-23,10 11 12 13 26 28,11,x\n"); }},
+    {"CSV with a header only", "empty-table", nullptr,
+     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("e.csv"), 0); }},
+    {"missing file", "io", nullptr, [](PackageInstallerTest& t) { return t.input(QStringLiteral("nothing.zip")); }},
+    {"unknown suffix", "unknown-format", nullptr,
+     [](PackageInstallerTest& t) {
+         writeFile(t.input(QStringLiteral("draws.txt")), "x");
+         return t.input(QStringLiteral("draws.txt"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PackageRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+} // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "core/hexagram/HexagramEngine.h"
+#include "gui/app/PageControl.h"
+#include "gui/casting/CastingFixture.h"
+#include "gui/casting/LinePictures.h"
+
+using namespace Qt::Literals::StringLiterals;
+using testsupport::CastingFixture;
+
+namespace {
+
+struct ManualFixture : CastingFixture
+{
+    explicit ManualFixture(bool withHistory = false) : CastingFixture(withHistory) { chooseMethod(5); }
+
+    QLabel* picture(int k) const { return page()->manualLinePicture(k); }
+    bool blinking(int k) const { return controller()->linePictures()->isBlinking(picture(k)); }
+    void finish() const { page()->finishManualButton()->click(); }
+};
+
+} // namespace
+
+TEST(ManualEntry, ChoicesSetTheLineItsPictureAndTheMovingLines)
+{
+    ManualFixture f;
+    EXPECT_EQ(f.picture(3)->objectName(), u"图片框11"_s);
+    f.chooseLine(3, u"○全背面"_s);
+    f.chooseLine(3, u"○全背面"_s);
+    EXPECT_EQ(f.cast().castMovingLines, QList<int>({3}));
+    EXPECT_EQ(f.cast().castLines.value(2), u"1"_s);
+    EXPECT_EQ(gui::LinePictures::backsShown(f.picture(3)), 3);
+    EXPECT_TRUE(f.blinking(3));
+
+    f.chooseLine(3, u"×全字面"_s);
+    EXPECT_EQ(f.cast().castMovingLines, QList<int>({3}));
+    EXPECT_TRUE(f.blinking(3));
+    f.chooseLine(3, u"∥两个背"_s);
+    EXPECT_TRUE(f.cast().castMovingLines.isEmpty());
+    EXPECT_EQ(f.cast().castLines.value(2), u"2"_s);
+    EXPECT_FALSE(f.blinking(3));
+    EXPECT_EQ(f.picture(3)->pixmap().cacheKey(), gui::LinePictures::frame(2, false).cacheKey());
+
+    // No selection empties the line and its picture.
+    f.chooseLine(3, u"no such item"_s);
+    EXPECT_TRUE(f.cast().castLines.value(2).isEmpty());
+    EXPECT_TRUE(f.picture(3)->pixmap().isNull());
+}
+
+TEST(ManualEntry, FinishWithALineUnsetDoesNothing)
+{
+    ManualFixture f;
+    for (int k = 1; k <= 5; ++k)
+        f.chooseLine(k, u"＼一个背"_s);
+    const QString status = f.status();
+    f.finish();
+    EXPECT_EQ(f.guaJiaPage(), 3);
+    EXPECT_EQ(f.status(), status);
+    EXPECT_TRUE(f.report().isEmpty());
+}
+
+TEST(ManualEntry, FinishCastsTheSixLinesAndAgainWithoutMovingLinesAfterChoosingTheMethodAgain)
+{
+    ManualFixture f(true);
+    const QString items[6] = {u"＼一个背"_s, u"∥两个背"_s, u"○全背面"_s, u"＼一个背"_s, u"×全字面"_s, u"∥两个背"_s};
+    for (int k = 1; k <= 6; ++k)
+        f.chooseLine(k, items[k - 1]);
+    f.finish();
+    EXPECT_EQ(f.cast().castLineCode, u"121122"_s);
+    EXPECT_EQ(f.cast().castMovingLines, QList<int>({3, 5}));
+    EXPECT_EQ(f.guaJiaPage(), 1);
+    EXPECT_FALSE(f.page()->redBox()->text().isEmpty());
+
+    const hexagram::HexagramEngine engine(CastingFixture::castMoment(), u"http://127.0.0.1:9/"_s);
+    hexagram::CastInput input;
+    input.method = hexagram::CastingMethod::ManualEntry;
+    input.lineCode = u"121122"_s;
+    input.movingLines = {3, 5};
+    EXPECT_EQ(f.report(), engine.castAndReport(input)->report.replace(u"\r\n"_s, u"\n"_s));
+
+    f.chooseMethod(5);
+    f.finish();
+    input.movingLines.clear();
+    EXPECT_EQ(f.cast().castLineCode, u"121122"_s);
+    EXPECT_EQ(f.report(), engine.castAndReport(input)->report.replace(u"\r\n"_s, u"\n"_s));
+}
