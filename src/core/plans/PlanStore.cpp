@@ -174,6 +174,96 @@ QString PlanStore::planResult(const QString& id)
     return q.next() ? QString() : result;
 }
 
+namespace {
+
+/// A read handle on one presult (RAII).
+class ResultBlob
+{
+public:
+    ResultBlob(sqlite3* db, qint64 rowId)
+    {
+        if (db && rowId > 0 && sqlite3_blob_open(db, "main", "planTable", "presult", rowId, 0, &m_blob) != SQLITE_OK) {
+            sqlite3_blob_close(m_blob);
+            m_blob = nullptr;
+        }
+    }
+    ~ResultBlob() { sqlite3_blob_close(m_blob); }
+    ResultBlob(const ResultBlob&) = delete;
+    ResultBlob& operator=(const ResultBlob&) = delete;
+
+    bool isOpen() const { return m_blob != nullptr; }
+    qint64 size() const { return m_blob ? sqlite3_blob_bytes(m_blob) : -1; }
+    bool read(char* into, int size, qint64 offset)
+    {
+        return sqlite3_blob_read(m_blob, into, size, static_cast<int>(offset)) == SQLITE_OK;
+    }
+
+private:
+    sqlite3_blob* m_blob = nullptr;
+};
+
+} // namespace
+
+qint64 PlanStore::planResultBytes(const QString& id)
+{
+    // A NULL or numeric presult cannot be opened as a blob: it is short, so it is measured as text.
+    ResultBlob blob(m_db.handle(), parseId(id));
+    if (blob.isOpen())
+        return blob.size();
+    auto q = m_db.prepare("SELECT presult FROM planTable WHERE id = ?");
+    q.bind(1, parseId(id));
+    if (!q.next())
+        return -1;
+    const qint64 bytes = q.columnText(0).toUtf8().size();
+    return q.next() ? -1 : bytes;
+}
+
+bool PlanStore::readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes)
+{
+    ResultBlob blob(m_db.handle(), parseId(id));
+    if (!blob.isOpen()) {
+        if (planResultBytes(id) < 0)
+            return false;
+        const QByteArray text = planResult(id).toUtf8();
+        return read(text.constData(), text.size());
+    }
+    const qint64 total = blob.size();
+    QByteArray buffer(static_cast<qsizetype>(qMin<qint64>(qMax<qsizetype>(chunkBytes, 1), qMax<qint64>(total, 1))),
+                      Qt::Uninitialized);
+    for (qint64 offset = 0; offset < total;) {
+        const int size = static_cast<int>(qMin<qint64>(buffer.size(), total - offset));
+        if (!blob.read(buffer.data(), size, offset) || !read(buffer.constData(), size))
+            return false;
+        offset += size;
+    }
+    return true;
+}
+
+PlanStore::ResultHead PlanStore::planResultHead(const QString& id, qint64 maxBytes)
+{
+    ResultHead head;
+    head.totalBytes = planResultBytes(id);
+    if (head.totalBytes < 0)
+        return head;
+    QByteArray bytes;
+    const qint64 limit = qMax<qint64>(maxBytes, 0);
+    readPlanResult(
+        id,
+        [&](const char* data, qsizetype size) {
+            bytes.append(data, static_cast<qsizetype>(qMin<qint64>(size, limit - bytes.size())));
+            return bytes.size() < limit;
+        },
+        static_cast<qsizetype>(qMin<qint64>(qMax<qint64>(limit, 1), 1024 * 1024)));
+    head.complete = bytes.size() >= head.totalBytes;
+    if (!head.complete) {
+        // Whole lines only, so no character is cut in two.
+        const qsizetype lastLineEnd = bytes.lastIndexOf('\n');
+        bytes.truncate(lastLineEnd < 0 ? 0 : lastLineEnd + 1);
+    }
+    head.text = QString::fromUtf8(bytes);
+    return head;
+}
+
 PlanRecord PlanStore::planById(const QString& id)
 {
     auto q = m_db.prepare("SELECT id, pname, ptime, pqhao, pfs, presult FROM planTable WHERE id = ?");

@@ -78,6 +78,23 @@ public:
 
     /// presult of the plan with this id; empty unless exactly one row matches.
     QString planResult(const QString& id);
+    /// Size in UTF-8 bytes of the presult of the plan with this id; -1 unless exactly one row matches.
+    qint64 planResultBytes(const QString& id);
+    /// Hands the presult of the plan with this id to `read` in pieces of at most `chunkBytes` UTF-8 bytes,
+    /// in order, without holding the whole text (a plan can hold hundreds of MB). Stops when `read` answers
+    /// false. False when no single row matches, reading fails or `read` stopped it.
+    using ChunkReader = std::function<bool(const char* data, qsizetype size)>;
+    bool readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes = 1024 * 1024);
+
+    /// The start of a presult: at most `maxBytes` UTF-8 bytes, cut after the last whole line that fits.
+    struct ResultHead
+    {
+        QString text;
+        qint64 totalBytes = -1; ///< the size of the whole presult; -1 when no single row matches
+        bool complete = false;  ///< `text` is the whole presult
+    };
+    ResultHead planResultHead(const QString& id, qint64 maxBytes);
+
     /// The plan with this id; an empty record (id 0, pfs 0) unless exactly one row matches.
     PlanRecord planById(const QString& id);
 

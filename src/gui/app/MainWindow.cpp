@@ -25,7 +25,9 @@
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
+#include "gui/plans/PlansController.h"
 #include "gui/plans/PlansPage.h"
+#include "gui/prize/PrizeController.h"
 #include "gui/prize/PrizePage.h"
 
 namespace gui {
@@ -96,6 +98,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.statusTitle().attach(m_status, m_progress);
     m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
     m_castingPage->connectCasting(m_context);
+    m_plansController = new PlansController(m_context, m_castingPage, m_plansPage, this);
+    m_prizeController = new PrizeController(m_context, m_prizePage, this);
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
     m_castingPage->coin(1)->setPixmap(pictures::coinBack());
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());
@@ -169,10 +173,14 @@ void MainWindow::buildNavigation()
     connect(buttons[1], &QAbstractButton::clicked, this, [this] { showPage(2, 2); });
     connect(buttons[2], &QAbstractButton::clicked, this, [this] {
         m_context.statusTitle().setText(m_context.pageTitles().value(2));
-        fillPlanList();
+        m_plansController->fillPlanList();
         m_mainJia->setCurrentIndex(3);
     });
-    connect(buttons[3], &QAbstractButton::clicked, this, [this] { showPage(4, 4); });
+    connect(buttons[3], &QAbstractButton::clicked, this, [this] {
+        m_context.statusTitle().setText(m_context.pageTitles().value(3));
+        m_prizeController->preparePage();
+        m_mainJia->setCurrentIndex(4);
+    });
     connect(buttons[4], &QAbstractButton::clicked, this,
             [this] { m_openUrl(QUrl(m_context.settings().productAddress(QStringLiteral("/help/")))); });
     connect(buttons[5], &QAbstractButton::clicked, this,
@@ -243,19 +251,6 @@ void MainWindow::showPage(int index, int titleNumber)
 {
     m_context.statusTitle().setText(m_context.pageTitles().value(titleNumber - 1));
     m_mainJia->setCurrentIndex(index);
-}
-
-void MainWindow::fillPlanList()
-{
-    QTreeWidget* list = m_plansPage->planList();
-    list->clear();
-    for (const auto& row : m_context.planStore().planRows()) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(row.id));
-        item->setText(1, row.pname);
-        item->setText(2, row.ptime);
-        item->setText(3, row.pqhao);
-    }
 }
 
 void MainWindow::openAbout()

@@ -17,7 +17,9 @@ class CastingPage;
 class DataPage;
 class PageControl;
 class PictureButton;
+class PlansController;
 class PlansPage;
+class PrizeController;
 class PrizePage;
 class StartupChain;
 class VersionCheckController;
@@ -42,6 +44,8 @@ public:
     CastingPage* castingPage() const { return m_castingPage; }
     PlansPage* plansPage() const { return m_plansPage; }
     PrizePage* prizePage() const { return m_prizePage; }
+    PlansController* plansController() const { return m_plansController; }
+    PrizeController* prizeController() const { return m_prizeController; }
     QLabel* statusLabel() const { return m_status; }
     QProgressBar* progressBar() const { return m_progress; }
     QLabel* welcomePicture() const { return m_welcome; }
@@ -85,7 +89,6 @@ private:
     void updateMaximiseButton();
     void toggleMaximised();
     void showPage(int index, int titleNumber);
-    void fillPlanList();
     void openAbout();
 
     AppContext& m_context;
@@ -105,6 +108,8 @@ private:
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
     PrizePage* m_prizePage = nullptr;
+    PlansController* m_plansController = nullptr;
+    PrizeController* m_prizeController = nullptr;
 
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class QTimer;
+
+namespace gui {
+
+class AppContext;
+class PrizePage;
+
+/// The prize-check page: the twenty newest draws in "组合框1" with the chosen draw's numbers in "透明标签5"
+/// and "透明标签6", the saved plans in "jg_ListBox", the chosen plan's bets in "编辑框2", and the check
+/// ("s_duijiangButton") that appends the winning bets to "编辑框3". Only user choices in the two combo
+/// boxes run their handlers; filling them from code does not.
+///
+/// A plan too large for a text box shows its first lines in "编辑框2" (read-only then); checking it reads
+/// the whole stored text piece by piece on a worker thread, with the status line's progress bar shown
+/// once it takes longer than half a second.
+class PrizeController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `page` and `context` must outlive the controller. `boxLimitBytes` is the largest plan shown whole.
+    PrizeController(AppContext& context, PrizePage* page, QObject* parent = nullptr, qint64 boxLimitBytes = -1);
+    ~PrizeController() override;
+
+    /// Opening the page: fillIssues, then fillPlans.
+    void preparePage();
+    /// "组合框1" = the issues of the twenty newest draws, newest first and current; the labels show its
+    /// numbers. Without any draw the box is empty and both labels are emptied, so a check asks for a draw.
+    void fillIssues();
+    /// "jg_ListBox" = the heading "请选择历史方案" (current), then the saved plans newest first, read
+    /// through a plan store of its own.
+    void fillPlans();
+    /// "组合框1" chosen: the labels show that draw's numbers (unchanged when the issue is unknown).
+    void showChosenDraw();
+    /// "jg_ListBox" chosen: "编辑框2" = the chosen plan's bets (empty for the heading).
+    void showChosenPlan();
+    /// "s_duijiangButton": checks the bets against the chosen draw, appending to "编辑框3".
+    void runCheck();
+
+    bool isChecking() const { return m_checking; }
+
+signals:
+    /// A check (or its refusal with a message) has ended and "s_duijiangButton" is enabled again.
+    void checkFinished();
+
+private:
+    void appendResults(const QString& results);
+    void endCheck();
+
+    AppContext& m_context;
+    PrizePage* m_page = nullptr;
+    qint64 m_boxLimitBytes = 0;
+    /// The id of the plan whose start "编辑框2" shows; empty when the box holds the whole bets text.
+    QString m_previewPlanId;
+    bool m_checking = false;
+    QTimer* m_progressDelay = nullptr;
+    QPointer<QObject> m_worker;
+    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
+};
+
+} // namespace gui

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/prize/PrizeChecker.h"
+#include "gui/GuiFixtures.h"
+#include "gui/app/PageControl.h"
+#include "gui/prize/PrizeController.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct PrizeFixture : testsupport::MainWindowFixture
+{
+    /// The `drawCount` newest real draws in the draw database (none: no database at all).
+    explicit PrizeFixture(int drawCount) : m_drawCount(drawCount)
+    {
+        window->setFeaturesEnabled(true);
+        if (drawCount > 0)
+            testsupport::writeDrawDatabase(root.paths, draws());
+    }
+
+    QList<draws::DrawRecord> draws() const
+    {
+        const auto& all = testsupport::realDraws();
+        return all.mid(all.size() - m_drawCount);
+    }
+    /// The i-th newest draw, from 1.
+    draws::DrawRecord newest(int i) const { return draws().at(m_drawCount - i); }
+
+    QComboBox* issues() const { return find<QComboBox>(u"组合框1"_s); }
+    QComboBox* plans() const { return find<QComboBox>(u"jg_ListBox"_s); }
+    QString red() const { return find<QLabel>(u"透明标签5"_s)->text(); }
+    QString blue() const { return find<QLabel>(u"透明标签6"_s)->text(); }
+    QPlainTextEdit* bets() const { return find<QPlainTextEdit>(u"编辑框2"_s); }
+    QPlainTextEdit* results() const { return find<QPlainTextEdit>(u"编辑框3"_s); }
+    QAbstractButton* checkButton() const { return find<QAbstractButton>(u"s_duijiangButton"_s); }
+
+    void openPage() { find<QAbstractButton>(u"s_mndjButton"_s)->click(); }
+    /// Moves a combo box one item down (or up) from the keyboard, as a user does.
+    static void step(QComboBox* combo, Qt::Key key = Qt::Key_Down) { QTest::keyClick(combo, key); }
+
+    /// Clicks "s_duijiangButton" and waits until the check has ended.
+    void check()
+    {
+        QSignalSpy finished(window->prizeController(), &gui::PrizeController::checkFinished);
+        checkButton()->click();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(60000));
+        }
+        EXPECT_TRUE(checkButton()->isEnabled());
+    }
+
+    qint64 addPlan(const QString& bets)
+    {
+        auto& store = context->planStore();
+        EXPECT_TRUE(store.insertPlan({0, u"针对2014035期预测方案"_s, u"2014-3-25-21:40:3"_s, u"2014035"_s, 3, bets}));
+        return store.lastInsertId();
+    }
+
+    int m_drawCount = 0;
+};
+
+} // namespace
+
+TEST(PrizeController, OpensWithTheTwentyNewestDrawsAndThePlans)
+{
+    for (int count : {25, 3}) {
+        SCOPED_TRACE(count);
+        PrizeFixture f(count);
+        f.addPlan(u"a"_s);
+        const qint64 second = f.addPlan(u"b"_s);
+        f.bets()->setPlainText(u"保留"_s);
+        f.openPage();
+
+        EXPECT_EQ(f.window->mainJia()->currentIndex(), 4);
+        EXPECT_EQ(f.find<QLabel>(u"tsLable"_s)->text(), f.context->pageTitles().value(3));
+        const int shown = std::min(count, 20);
+        ASSERT_EQ(f.issues()->count(), shown);
+        for (int i = 0; i < shown; ++i) {
+            EXPECT_EQ(f.issues()->itemText(i), f.newest(i + 1).qihao);
+            EXPECT_EQ(f.issues()->itemData(i).toInt(), i + 1);
+        }
+        EXPECT_EQ(f.issues()->currentIndex(), 0);
+        EXPECT_EQ(f.red(), f.newest(1).hong);
+        EXPECT_EQ(f.blue(), f.newest(1).lan);
+
+        ASSERT_EQ(f.plans()->count(), 3);
+        EXPECT_EQ(f.plans()->itemText(0), u"请选择历史方案"_s);
+        EXPECT_EQ(f.plans()->itemData(0).toLongLong(), 0);
+        EXPECT_EQ(f.plans()->itemText(1), u"针对2014035期预测方案|2014-3-25-21:40:3|2014035期"_s);
+        EXPECT_EQ(f.plans()->itemData(1).toLongLong(), second);
+        EXPECT_EQ(f.plans()->currentIndex(), 0);
+        // Items made current from code run no handler.
+        EXPECT_EQ(f.bets()->toPlainText(), u"保留"_s);
+    }
+}
+
+TEST(PrizeController, ChoosingAnIssueOrAPlanShowsIt)
+{
+    PrizeFixture f(25);
+    f.addPlan(u"01 05 12 20 23 31|07\r\n02 03 04 06 07 08|07\r\n"_s);
+    f.openPage();
+
+    PrizeFixture::step(f.issues());
+    EXPECT_EQ(f.issues()->currentIndex(), 1);
+    EXPECT_EQ(f.red(), f.newest(2).hong);
+    EXPECT_EQ(f.blue(), f.newest(2).lan);
+
+    PrizeFixture::step(f.plans());
+    EXPECT_EQ(f.bets()->toPlainText(), u"01 05 12 20 23 31|07\n02 03 04 06 07 08|07\n"_s);
+    PrizeFixture::step(f.plans(), Qt::Key_Up);
+    EXPECT_TRUE(f.bets()->toPlainText().isEmpty());
+}
+
+TEST(PrizeController, AppendsTheWinningBetsOnEveryCheck)
+{
+    PrizeFixture f(25);
+    const draws::DrawRecord draw = f.newest(1);
+    const QString winner = draw.hong + u'|' + draw.lan;
+    f.addPlan(winner + u"\r\n"_s);
+    f.openPage();
+    PrizeFixture::step(f.plans());
+    f.results()->setPlainText(u"上次结果\n"_s);
+
+    f.check();
+    QString once;
+    for (const char16_t* label : {u"一等奖:", u"二等奖:", u"三等奖:", u"四等奖:", u"五等奖:", u"六等奖:"})
+        once += QString::fromUtf16(label) + winner + u'\n';
+    EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once);
+    f.check();
+    EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once);
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+}
+
+TEST(PrizeController, AsksForADrawAndAPlanFirst)
+{
+    {
+        PrizeFixture f(0); // no draw at all: empty issues and labels
+        f.openPage();
+        EXPECT_EQ(f.issues()->count(), 0);
+        EXPECT_TRUE(f.red().isEmpty());
+        f.bets()->setPlainText(u"01 05 12 20 23 31|07"_s);
+        f.check();
+        EXPECT_EQ(f.prompter.messages, QStringList{QString::fromUtf16(prize::MESSAGE_NO_DRAW)});
+        EXPECT_EQ(f.prompter.captions, QStringList{u"信息："_s});
+        EXPECT_TRUE(f.results()->toPlainText().isEmpty());
+    }
+    {
+        PrizeFixture f(3);
+        f.openPage();
+        f.plans()->clear();
+        f.check();
+        EXPECT_EQ(f.prompter.messages, QStringList{QString::fromUtf16(prize::MESSAGE_NO_PLAN)});
+        EXPECT_TRUE(f.results()->toPlainText().isEmpty());
+    }
+}
+
+TEST(PrizeController, ChecksAPlanTooLargeForTheBoxFromTheStore)
+{
+    PrizeFixture f(25);
+    const draws::DrawRecord draw = f.newest(1);
+    // 100,000 bets (2.2 MB), above what the box shows whole; a few of them win.
+    QString text;
+    text.reserve(100'000 * 22);
+    for (int i = 0; i < 100'000; ++i) {
+        if (i % 9973 == 0)
+            text += draw.hong + u'|' + draw.lan + u"\r\n"_s;
+        else
+            text += u"%1 %2 34 35 36 %3|%4\r\n"_s.arg(i % 33 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i / 33 % 33 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i % 7 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i % 16 + 1, 2, 10, QLatin1Char('0'));
+    }
+    f.addPlan(text);
+    f.openPage();
+    PrizeFixture::step(f.plans());
+    EXPECT_TRUE(f.bets()->isReadOnly());
+    EXPECT_LT(f.bets()->toPlainText().size(), 100'000);
+    EXPECT_TRUE(f.bets()->toPlainText().startsWith(text.left(40).replace(u"\r\n"_s, u"\n"_s)));
+
+    f.check();
+    const QString expected = prize::PrizeChecker::checkBets(draw.hong, draw.lan, text);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(f.results()->toPlainText(), QString(expected).replace(u"\r\n"_s, u"\n"_s));
+
+    // Back to the heading: the box is editable again and empty.
+    PrizeFixture::step(f.plans(), Qt::Key_Up);
+    EXPECT_FALSE(f.bets()->isReadOnly());
+    EXPECT_TRUE(f.bets()->toPlainText().isEmpty());
+}
