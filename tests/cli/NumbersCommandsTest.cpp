@@ -145,3 +145,31 @@ TEST_F(NumbersCommandsTest, RefusalsAndUsageErrors)
 }
 
 } // namespace
+
+TEST_F(NumbersCommandsTest, StreamedFilterJudgesEveryLineAsTheBetsBoxDoes)
+{
+    writeDrawDatabase(root.paths, realDraws());
+    // Edge lines: a drawn set in another order, an empty line inside, a line of spaces, LF and CR LF ends,
+    // and a final empty line after the first pass (lost, as the filter always lost it).
+    const QByteArray input = "31 26 22 16 04 01|04\r\n"
+                             "05 09 12 20 22 26|04\n"
+                             "\r\n"
+                             "03 09 12 20 22 31|11\n"
+                             "   \n"
+                             "10 11 12 13 26 28|01\r\n"
+                             "05 09 12 20 22 27|16\n"
+                             "\n";
+    QString asBox = QString::fromLatin1(input);
+    asBox.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    asBox.replace(u'\n', QStringLiteral("\r\n"));
+    quint64 kept = 0;
+    QString expected = numbers::NumberFilter::fromDraws(root.paths).filterBets(asBox, &kept);
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    expected += numbers::NumberFilter::resultLabel(kept) + u'\n';
+
+    const auto run = cli({QStringLiteral("filter")}, input);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out), expected);
+    EXPECT_EQ(kept, 3u);
+    EXPECT_FALSE(run.out.contains("31 26 22 16 04 01"));
+}

@@ -22,21 +22,50 @@ struct PieceFacts
     bool valid = true; ///< every non-empty part a distinct number 1..33
 };
 
+/// The number a piece reads as: plain digits are read here (the common case, and the hot path of the filter),
+/// anything else as QStringView::toInt reads it.
+int pieceValue(QStringView part, bool& ok)
+{
+    if (part.size() >= 1 && part.size() <= 9) {
+        int v = 0;
+        bool digits = true;
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            if (u < u'0' || u > u'9') {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (u - u'0');
+        }
+        if (digits) {
+            ok = true;
+            return v;
+        }
+    }
+    return part.toInt(&ok);
+}
+
 PieceFacts factsOf(QStringView text)
 {
     PieceFacts f;
-    for (const QStringView part : text.split(u' ')) {
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = text.indexOf(u' ', start);
+        const QStringView part = text.sliced(start, (end < 0 ? text.size() : end) - start);
         bool ok = false;
-        const int v = part.toInt(&ok);
+        const int v = pieceValue(part, ok);
         if (ok)
             f.sum += v;
-        if (part.isEmpty())
-            continue;
-        ++f.numbers;
-        const quint64 bit = ok && v >= 1 && v <= 33 ? quint64(1) << v : 0;
-        if (bit == 0 || (f.mask & bit) != 0)
-            f.valid = false;
-        f.mask |= bit;
+        if (!part.isEmpty()) {
+            ++f.numbers;
+            const quint64 bit = ok && v >= 1 && v <= 33 ? quint64(1) << v : 0;
+            if (bit == 0 || (f.mask & bit) != 0)
+                f.valid = false;
+            f.mask |= bit;
+        }
+        if (end < 0)
+            break;
+        start = end + 1;
     }
     return f;
 }
