@@ -25,7 +25,7 @@ BetListView::BetListView(QWidget* parent) : QWidget(parent)
 
 void BetListView::setBets(const numbers::BetList& bets)
 {
-    if (bets.count() < VIRTUAL_THRESHOLD) {
+    if (bets.count() <= EDITABLE_LIMIT) {
         setText(bets.text());
         return;
     }

@@ -11,7 +11,7 @@ namespace gui {
 
 class BetLinesView;
 
-/// The bets box "haolist": an ordinary editable text box for lists below VIRTUAL_THRESHOLD bets, and a
+/// The bets box "haolist": an ordinary editable text box for lists of up to EDITABLE_LIMIT bets, and a
 /// read-only view that makes its lines on demand for longer ones (up to 17.7 million bets and beyond).
 /// Texts go in and out with CR LF after every line, as the rest of the program keeps them.
 class BetListView : public QWidget
@@ -19,8 +19,8 @@ class BetListView : public QWidget
     Q_OBJECT
 
 public:
-    /// Lists of this many bets or more are shown in the read-only view.
-    static constexpr quint64 VIRTUAL_THRESHOLD = 100'000;
+    /// Lists of up to this many bets are editable text; longer ones are shown in the read-only view.
+    static constexpr quint64 EDITABLE_LIMIT = 100'000;
 
     explicit BetListView(QWidget* parent = nullptr);
 

@@ -152,12 +152,12 @@ void BetsController::expandAndPrice()
     runWork(
         [result, reds, blues](const Progress&) {
             result->expansion = numbers::BetCost::expandAndPrice(reds, blues);
-            if (result->expansion.bets.count() < BetListView::VIRTUAL_THRESHOLD)
+            if (result->expansion.bets.count() <= BetListView::EDITABLE_LIMIT)
                 result->text = result->expansion.bets.text();
         },
         [this, result] {
             const auto& e = result->expansion;
-            if (e.bets.count() < BetListView::VIRTUAL_THRESHOLD)
+            if (e.bets.count() <= BetListView::EDITABLE_LIMIT)
                 m_w.betList->setText(result->text);
             else
                 m_w.betList->setBets(e.bets);
@@ -200,11 +200,11 @@ void BetsController::filterBets()
             }
             result->bets = filter.filterBets(bets, progress);
             result->count = result->bets.count();
-            if (result->count < BetListView::VIRTUAL_THRESHOLD)
+            if (result->count <= BetListView::EDITABLE_LIMIT)
                 result->text = result->bets.text();
         },
         [this, result] {
-            if (result->count < BetListView::VIRTUAL_THRESHOLD)
+            if (result->count <= BetListView::EDITABLE_LIMIT)
                 m_w.betList->setText(result->text);
             else
                 m_w.betList->setBets(result->bets);

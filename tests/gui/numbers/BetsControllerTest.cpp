@@ -100,7 +100,7 @@ TEST(BetsController, LargestListIsShownVirtuallyAndFiltered)
     f.click(u"s_zhinengButton"_s);
     EXPECT_EQ(f.list()->bets().count(), expected);
     EXPECT_EQ(f.label(), numbers::NumberFilter::resultLabel(expected));
-    EXPECT_GT(expected, gui::BetListView::VIRTUAL_THRESHOLD);
+    EXPECT_GT(expected, gui::BetListView::EDITABLE_LIMIT);
     EXPECT_LT(expected, 17721088u);
 }
 
@@ -147,4 +147,17 @@ TEST(BetsController, SavesALongListAsAPlan)
     const auto rows = f.context->planStore().planRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(f.context->planStore().planResult(QString::number(rows[0].id)), f.list()->bets().text());
+}
+
+TEST(BetListView, ListsUpToTheLimitStayEditableText)
+{
+    QString lines;
+    for (quint64 i = 0; i < gui::BetListView::EDITABLE_LIMIT; ++i)
+        lines += QStringLiteral("01 02 03 04 05 06|07\r\n");
+    gui::BetListView view;
+    view.setBets(numbers::BetList::fromText(lines));
+    EXPECT_FALSE(view.isVirtual());
+    EXPECT_EQ(view.text(), lines);
+    view.setBets(numbers::BetList::fromText(lines + QStringLiteral("01 02 03 04 05 07|07\r\n")));
+    EXPECT_TRUE(view.isVirtual());
 }
