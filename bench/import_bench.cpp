@@ -2,7 +2,6 @@
 // (read with libmdb, check, write, sync, rename). Target: at most 0.3 s.
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/app/AppPaths.h"
@@ -12,16 +11,8 @@ namespace {
 
 void BM_ImportFullHistoryAccessFile(benchmark::State& state)
 {
-    QTemporaryDir work;
-    const QString mde = work.filePath(QStringLiteral("ssq.mde"));
-    QProcess tool;
-    tool.start(QStringLiteral(YAOLAN_SHARED_TOOLS_DIR "/make-access-db"),
-               {QStringLiteral(YAOLAN_SHARED_DATA_DIR "/ssq-draws.csv"), mde, QStringLiteral("--password"),
-                QStringLiteral("kqv2041mzt")});
-    if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
-        state.SkipWithError("make-access-db failed");
-        return;
-    }
+    // Every real draw as an Access file with the package password.
+    const QString mde = QStringLiteral(YAOLAN_TEST_DATA_DIR "/access/ssq-full.mde");
     QTemporaryDir dataRoot;
     const auto paths = app::buildPaths(dataRoot.path(), dataRoot.path());
     const draws::PackageInstaller installer(paths);

@@ -40,7 +40,7 @@ QString allBlues()
     return blues.join(u',');
 }
 
-/// A data root whose SqlData/ssq.db holds the real history (shared/data/ssq-draws.csv).
+/// A data root whose SqlData/ssq.db holds the real history (tests/data/ssq-draws.csv).
 struct RealHistoryRoot
 {
     QTemporaryDir dir;
@@ -50,7 +50,7 @@ struct RealHistoryRoot
     RealHistoryRoot()
     {
         paths = app::buildPaths(dir.path(), systemDir.path());
-        QFile csv(QStringLiteral(YAOLAN_SHARED_DATA_DIR "/ssq-draws.csv"));
+        QFile csv(QStringLiteral(YAOLAN_TEST_DATA_DIR "/ssq-draws.csv"));
         if (!csv.open(QIODevice::ReadOnly))
             qFatal("cannot read ssq-draws.csv");
         common::SqliteDb db;

@@ -23,7 +23,7 @@ TEST(CalendarCommand, WorkedExampleMoment)
 
 TEST(CalendarCommand, AgreesWithThePublishedAnchors)
 {
-    QFile anchors(sharedDataDir() + QStringLiteral("/calendar-anchors.csv"));
+    QFile anchors(testDataDir() + QStringLiteral("/calendar-anchors.csv"));
     ASSERT_TRUE(anchors.open(QIODevice::ReadOnly));
     anchors.readLine();
     int checked = 0;

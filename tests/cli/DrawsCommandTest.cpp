@@ -49,7 +49,7 @@ TEST_F(DrawsCommandTest, ListShowsTheNewestDrawsFirst)
 TEST_F(DrawsCommandTest, ImportOfTheSamplePackage)
 {
     const auto run =
-        cli({QStringLiteral("draws"), QStringLiteral("import"), sharedDataDir() + QStringLiteral("/sample/ssq-small.zip")});
+        cli({QStringLiteral("draws"), QStringLiteral("import"), testDataDir() + QStringLiteral("/access/ssq-small.zip")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto listed = cli({QStringLiteral("draws"), QStringLiteral("list")});
     EXPECT_EQ(listed.out.count('\n'), 30);

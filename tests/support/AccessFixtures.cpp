@@ -5,26 +5,19 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 
 #include "support/TestEnv.h"
 
 namespace testsupport {
 
-bool makeAccessDb(const QStringList& arguments)
+QString accessFixture(const QString& name)
 {
-    QProcess tool;
-    tool.start(sharedToolsDir() + QStringLiteral("/make-access-db"), arguments);
-    const bool finished = tool.waitForFinished(120000);
-    const bool ok = finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-    EXPECT_TRUE(ok) << "make-access-db " << arguments.join(u' ').toStdString() << ": "
-                    << tool.readAllStandardError().toStdString();
-    return ok;
+    return testDataDir() + QStringLiteral("/access/") + name;
 }
 
 QString realDrawsCsv()
 {
-    return sharedDataDir() + QStringLiteral("/ssq-draws.csv");
+    return testDataDir() + QStringLiteral("/ssq-draws.csv");
 }
 
 void writeFile(const QString& path, const QByteArray& content)

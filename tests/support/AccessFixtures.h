@@ -7,11 +7,11 @@
 
 namespace testsupport {
 
-/// Runs ../shared/tools/make-access-db with `arguments` (CSV and output paths included).
-/// Fails the current test (and returns false) when the tool does not succeed.
-bool makeAccessDb(const QStringList& arguments);
+/// An Access (Jet 4) fixture under tests/data/access, e.g. "ssq-full.mde" (every real draw, with the
+/// package password), "ssq-small.zip" (a real package of the first 30 draws), "broken-red-above-33.mde".
+QString accessFixture(const QString& name);
 
-/// The real history CSV, ../shared/data/ssq-draws.csv.
+/// The real history CSV, tests/data/ssq-draws.csv.
 QString realDrawsCsv();
 
 /// Writes `content` to `path`; fails the current test when it cannot.

@@ -27,7 +27,7 @@ const QList<draws::DrawRecord>& realDraws()
 {
     static const QList<draws::DrawRecord> rows = [] {
         QList<draws::DrawRecord> out;
-        QFile file(sharedDataDir() + QStringLiteral("/ssq-draws.csv"));
+        QFile file(testDataDir() + QStringLiteral("/ssq-draws.csv"));
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read ssq-draws.csv");
         file.readLine(); // header

@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-/// The real draw history (../shared/data/ssq-draws.csv), oldest first, ids 1..n, riqi at 20:30:01.
+/// The real draw history (tests/data/ssq-draws.csv), oldest first, ids 1..n, riqi at 20:30:01.
 const QList<draws::DrawRecord>& realDraws();
 
 /// A draw record from its parts; riqi is `date` ("YYYY-MM-DD") at 20:30:01.

@@ -22,14 +22,9 @@ void prepareTestEnvironment()
         ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
 }
 
-QString sharedDataDir()
+QString testDataDir()
 {
-    return QDir::cleanPath(QStringLiteral(YAOLAN_SHARED_DATA_DIR));
-}
-
-QString sharedToolsDir()
-{
-    return QDir::cleanPath(QStringLiteral(YAOLAN_SHARED_TOOLS_DIR));
+    return QDir::cleanPath(QStringLiteral(YAOLAN_TEST_DATA_DIR));
 }
 
 QString testsSourcePath(const QString& relative)

@@ -8,11 +8,8 @@ namespace testsupport {
 /// so no test touches the user's runtime folder or needs a display. Call before creating the application.
 void prepareTestEnvironment();
 
-/// The shared real-data folder (../shared/data beside the repository).
-QString sharedDataDir();
-
-/// ../shared/tools beside the repository.
-QString sharedToolsDir();
+/// The repository's real-data folder, tests/data: the draw history, calendar anchors and Access fixtures.
+QString testDataDir();
 
 /// Path of a file under tests/ in the source tree.
 QString testsSourcePath(const QString& relative);

@@ -85,8 +85,7 @@ public:
     QString packageWithMember(const QString& member) const
     {
         const QString zip = input(QStringLiteral("member.zip"));
-        makeAccessDb({realDrawsCsv(), input(QStringLiteral("member.mde")), QStringLiteral("--rows"), QStringLiteral("3"),
-                      QStringLiteral("--zip"), zip, QStringLiteral("--zip-member"), member});
+        writeZip(zip, {{member, fileBytes(accessFixture(QStringLiteral("ssq-3rows.mde")))}});
         return zip;
     }
 
@@ -111,8 +110,7 @@ TEST_F(PackageInstallerTest, RealHistoryCsvRoundTripsByteForByte)
 
 TEST_F(PackageInstallerTest, FullHistoryAccessFileKeepsEveryRowAndItsRawDate)
 {
-    const QString mde = input(QStringLiteral("full.mde"));
-    ASSERT_TRUE(makeAccessDb({realDrawsCsv(), mde, QStringLiteral("--password"), QStringLiteral("kqv2041mzt")}));
+    const QString mde = accessFixture(QStringLiteral("ssq-full.mde"));
     const auto summary = PackageInstaller(root.paths).installFile(mde);
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(summary->rows, 3493);
@@ -135,7 +133,7 @@ TEST_F(PackageInstallerTest, FullHistoryAccessFileKeepsEveryRowAndItsRawDate)
 TEST_F(PackageInstallerTest, SamplePackageReplacesTheDatabase)
 {
     const auto summary =
-        PackageInstaller(root.paths).installPackage(sharedDataDir() + QStringLiteral("/sample/ssq-small.zip"));
+        PackageInstaller(root.paths).installPackage(testDataDir() + QStringLiteral("/access/ssq-small.zip"));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(summary->rows, 30);
     EXPECT_EQ(summary->firstIssue, u"2003001");
@@ -190,7 +188,7 @@ TEST_P(PackageRefusalTest, RefusesAndLeavesEverythingAsItWas)
 
 QString sampleMde()
 {
-    return sharedDataDir() + QStringLiteral("/sample/ssq-small.mde");
+    return testDataDir() + QStringLiteral("/access/ssq-small.mde");
 }
 
 const RefusalCase kRefusals[] = {
@@ -201,7 +199,7 @@ const RefusalCase kRefusals[] = {
      }},
     {"truncated zip", "not-zip", nullptr,
      [](PackageInstallerTest& t) {
-         const QByteArray zip = fileBytes(sharedDataDir() + QStringLiteral("/sample/ssq-small.zip"));
+         const QByteArray zip = fileBytes(testDataDir() + QStringLiteral("/access/ssq-small.zip"));
          writeFile(t.input(QStringLiteral("cut.zip")), zip.left(zip.size() / 2));
          return t.input(QStringLiteral("cut.zip"));
      }},
@@ -248,29 +246,27 @@ const RefusalCase kRefusals[] = {
      }},
     {"truncated Access file", "access-unreadable", nullptr,
      [](PackageInstallerTest& t) {
-         makeAccessDb({realDrawsCsv(), t.input(QStringLiteral("full.mde"))});
-         const QByteArray mde = fileBytes(t.input(QStringLiteral("full.mde")));
+         const QByteArray mde = fileBytes(accessFixture(QStringLiteral("ssq-full.mde")));
          writeFile(t.input(QStringLiteral("cut.mde")), mde.left(mde.size() / 2 / 4096 * 4096));
          return t.input(QStringLiteral("cut.mde"));
      }},
     {"empty table", "empty-table", nullptr,
      [](PackageInstallerTest& t) {
-         makeAccessDb({QStringLiteral("--empty-table"), t.input(QStringLiteral("empty.mde")), QStringLiteral("--zip"),
-                       t.input(QStringLiteral("empty.zip"))});
+         writeZip(t.input(QStringLiteral("empty.zip")),
+                  {{QStringLiteral("ssq.mde"), fileBytes(accessFixture(QStringLiteral("empty-table.mde")))}});
          return t.input(QStringLiteral("empty.zip"));
      }},
     {"Access row with a red above 33", "bad-row", "第 3 条记录",
      [](PackageInstallerTest& t) {
-         const QString csv = t.csvWith(QStringLiteral("bad.csv"), 2, "2003003,2003-03-02,01 07 10 23 28 34,16\n");
-         makeAccessDb({QStringLiteral("--lenient"), csv, t.input(QStringLiteral("bad.mde")), QStringLiteral("--zip"),
-                       t.input(QStringLiteral("bad.zip"))});
+         // Three rows, the third "2003003,2003-03-02,01 07 10 23 28 34,16".
+         writeZip(t.input(QStringLiteral("bad.zip")),
+                  {{QStringLiteral("ssq.mde"), fileBytes(accessFixture(QStringLiteral("broken-red-above-33.mde")))}});
          return t.input(QStringLiteral("bad.zip"));
      }},
     {"Access rows with one issue twice", "duplicate-issue", "2003002",
-     [](PackageInstallerTest& t) {
-         const QString csv = t.csvWith(QStringLiteral("dup.csv"), 2, "2003002,2003-03-02,01 07 10 23 28 32,16\n");
-         makeAccessDb({QStringLiteral("--lenient"), csv, t.input(QStringLiteral("dup.mde"))});
-         return t.input(QStringLiteral("dup.mde"));
+     [](PackageInstallerTest&) {
+         // Three rows, the third "2003002,2003-03-02,01 07 10 23 28 32,16".
+         return accessFixture(QStringLiteral("broken-duplicate-issue.mde"));
      }},
     {"CSV with a bad header", "csv-header", nullptr,
      [](PackageInstallerTest& t) {

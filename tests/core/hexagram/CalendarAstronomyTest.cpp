@@ -26,7 +26,7 @@ int termIndex(const std::string& name)
 
 TEST(CalendarAstronomy, SolarTermsMatchPublishedMoments)
 {
-    const auto rows = calendartest::sharedCsvRows("solar-terms-sample.csv");
+    const auto rows = calendartest::dataCsvRows("solar-terms-sample.csv");
     ASSERT_EQ(rows.size(), 144u);
 
     // Up to 2025 ΔT is observed; later terms rest on a ΔT prediction, which the reference made its own way.

@@ -21,7 +21,7 @@ CivilTime shifted(const CivilTime& t, int seconds)
 TEST(Calendar, ReproducesPublishedAnchors)
 {
     // Among them 1933-07-22 and 1978-09-02 (lunar day 30), where widely copied lunar tables are a day off.
-    const auto rows = calendartest::sharedCsvRows("calendar-anchors.csv");
+    const auto rows = calendartest::dataCsvRows("calendar-anchors.csv");
     ASSERT_EQ(rows.size(), 39u);
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 10u);
@@ -49,7 +49,7 @@ TEST(Calendar, YearAndMonthPillarsTurnAtTheSectionalTerm)
         int yearBefore, monthBefore, yearAfter, monthAfter;
     };
     const TermCase cases[] = {{"2014", "立春", 30, 2, 31, 3}, {"2024", "惊蛰", 41, 3, 41, 4}};
-    const auto published = calendartest::sharedCsvRows("solar-terms-sample.csv");
+    const auto published = calendartest::dataCsvRows("solar-terms-sample.csv");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.year) + c.term);
         const auto row = std::find_if(published.begin(), published.end(),

@@ -11,10 +11,10 @@
 
 namespace calendartest {
 
-/// The rows of a CSV file in the shared data folder, header dropped, each split at commas.
-inline std::vector<std::vector<std::string>> sharedCsvRows(const std::string& fileName)
+/// The rows of a CSV file in tests/data, header dropped, each split at commas.
+inline std::vector<std::vector<std::string>> dataCsvRows(const std::string& fileName)
 {
-    std::ifstream in(testsupport::sharedDataDir().toStdString() + "/" + fileName);
+    std::ifstream in(testsupport::testDataDir().toStdString() + "/" + fileName);
     std::vector<std::vector<std::string>> rows;
     std::string line;
     std::getline(in, line);

@@ -80,7 +80,7 @@ struct StartupChainTest : ::testing::Test
 
 TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
 {
-    const std::string package = readFile(testsupport::sharedDataDir() + QStringLiteral("/sample/ssq-small.zip"));
+    const std::string package = readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip"));
     http.serve(kZipPath.toStdString(), package, "application/zip");
     make();
     online = false;
