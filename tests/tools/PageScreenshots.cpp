@@ -110,7 +110,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    testsupport::MainWindowFixture f;
+    // A fixed clock, the morning after the newest draw of the history, so the pictures change only with the look.
+    testsupport::MainWindowFixture f({}, [] { return QDateTime(QDate(2026, 8, 21), QTime(10, 0)); });
     testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
     f.window->setFeaturesEnabled(true);
     gui::CastingPage* casting = f.window->castingPage();
