@@ -45,7 +45,9 @@ public:
 struct MainWindowFixture
 {
     /// `adjust` may change the settings before the window is made (endpoints of a loopback server).
-    explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {});
+    /// `clock`, when given, is the program's clock (a fixed "now").
+    explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {},
+                               std::function<QDateTime()> clock = {});
     ~MainWindowFixture();
 
     TempDataRoot root;
