@@ -188,8 +188,12 @@ void StartupChain::onDownloadEvent(int kind, qint64 value)
         break;
     case draws::PackageDownload::Finished:
         status.showProgress(false);
-        if (!(value == m_expectedSize && m_expectedSize > 0) && installBuiltin())
-            break;
+        if (!(value == m_expectedSize && m_expectedSize > 0) && m_options.installBuiltin) {
+            // Nothing whole came: the history the program carries stands in, and the part is dropped.
+            QFile::remove(packageFile());
+            if (installBuiltin())
+                break;
+        }
         if (value == 0) {
             status.setText(QStringLiteral("因远程服务不可用,或您未连接网络,数据未能下载成功;"
                                           "稍候5秒后系统将继续尝试下载,或单击退出按钮退出本系统..."));

@@ -321,6 +321,7 @@ TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
     EXPECT_TRUE(chain->usedBuiltin());
+    EXPECT_FALSE(QFile::exists(chain->packageFile()));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return draws::DrawStore(f->root.paths).allDraws().size() == testsupport::realDraws().size() + 1; }, 10000));
     // The worker's texts reach the status line queued; the last one is the outcome.
