@@ -66,7 +66,8 @@ TEST(PackageDownload, ATricklingServerIsCutOffAtTheDeadline)
     http.start();
     QTemporaryDir dir;
 
-    const auto cut = download(http.url() + QStringLiteral("/ssqdata/ssq.zip"), dir.filePath(QStringLiteral("a.zip")), 300);
+    const auto cut =
+        download(http.url() + QStringLiteral("/ssqdata/ssq.zip"), dir.filePath(QStringLiteral("a.zip")), 300);
     *closing = true;
     EXPECT_EQ(cut.events, (QList<int>{PackageDownload::Started, PackageDownload::SizeKnown, PackageDownload::Failed,
                                       PackageDownload::Finished}));
