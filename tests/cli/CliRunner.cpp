@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-CliRun runCli(const QStringList& arguments, const QByteArray& input)
+CliRun runCli(const QStringList& arguments, const QByteArray& input, int timeoutMs)
 {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
@@ -19,7 +19,7 @@ CliRun runCli(const QStringList& arguments, const QByteArray& input)
     process.write(input);
     process.closeWriteChannel();
     CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "yaolan-cli did not finish: " << arguments.join(u' ').toStdString();
         return run;
     }

@@ -80,7 +80,10 @@ VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const
     if (!connected)
         return decideVersion(false, {}, runningVersion);
     QNetworkAccessManager manager;
-    const auto reply = common::httpGet(manager, QUrl(versionFileAddress(versionUrl)), {}, timeoutMs, cancel);
+    // The file is two short lines: anything longer than a few kilobytes is not a version file, and is
+    // not read into memory (nor later into the notice).
+    const common::HttpLimits limits{timeoutMs, timeoutMs, common::VERSION_FILE_LIMIT_BYTES};
+    const auto reply = common::httpGet(manager, QUrl(versionFileAddress(versionUrl)), {}, limits, cancel);
     // A failed fetch reads as an empty file.
     return decideVersion(true, reply.status == 200 ? reply.body : QByteArray(), runningVersion);
 }

@@ -60,9 +60,10 @@ VersionDecision decideVersion(bool connected, const QByteArray& versionFile, con
 /// The notice's hypertext with "{1}", "{2}", "{3}" replaced, in that order, by the three texts.
 QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress);
 
-/// One check as the worker runs it: when connected, fetches the version file and judges it.
+/// One check as the worker runs it: when connected, fetches the version file and judges it. The fetch
+/// may take `timeoutMs` in all; a file over VERSION_FILE_LIMIT_BYTES counts as a failed fetch.
 VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion,
-                                int timeoutMs = common::HTTP_TRANSFER_TIMEOUT_MS,
+                                int timeoutMs = common::HTTP_DEADLINE_MS,
                                 const std::atomic<bool>* cancel = nullptr);
 
 } // namespace app

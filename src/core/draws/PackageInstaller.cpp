@@ -16,6 +16,7 @@
 
 #include "core/common/SqliteDb.h"
 #include "core/draws/AccessImport.h"
+#include "core/draws/BuiltinHistory.h"
 #include "core/draws/DrawCsv.h"
 #include "core/draws/DrawStore.h"
 
@@ -176,6 +177,14 @@ common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString&
 common::Result<ImportSummary> PackageInstaller::installCsv(const QString& path) const
 {
     const auto rows = DrawCsv::readFile(path);
+    if (!rows)
+        return rows.error();
+    return installDraws(*rows);
+}
+
+common::Result<ImportSummary> PackageInstaller::installBuiltin() const
+{
+    const auto rows = BuiltinHistory::draws();
     if (!rows)
         return rows.error();
     return installDraws(*rows);

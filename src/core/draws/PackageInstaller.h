@@ -43,6 +43,9 @@ public:
     /// A CSV file in the DrawCsv format.
     [[nodiscard]] common::Result<ImportSummary> installCsv(const QString& path) const;
 
+    /// The draw history the program carries (BuiltinHistory).
+    [[nodiscard]] common::Result<ImportSummary> installBuiltin() const;
+
     /// Chooses by the file's suffix: .zip a package, .mde or .mdb an Access file, .csv a CSV file.
     [[nodiscard]] common::Result<ImportSummary> installFile(const QString& path) const;
 
