@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QValueAxis>
 
+#include "gui/app/Theme.h"
+
 namespace gui {
 
 DataPage::DataPage(QWidget* parent) : QWidget(parent)
@@ -54,6 +56,18 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     m_chartView->setObjectName(QStringLiteral("haoMaTou"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setGeometry(4, 126, 813, 350);
+
+    theme::usePageBackground(m_text);
+    theme::usePageBackground(m_chartView);
+    chart->setBackgroundBrush(theme::pageBackground());
+}
+
+void DataPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_text->setGeometry(4, 2, width() - 8, 120);
+    const int chartTop = m_text->y() + m_text->height() + 4;
+    m_chartView->setGeometry(4, chartTop, m_text->width(), height() - chartTop - 5);
 }
 
 QLineSeries* DataPage::chartLine(int i) const
