@@ -56,11 +56,13 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(store.planResult(QString::number(rows[0].id)), u"保留"_s);
     EXPECT_FALSE(QFile::exists(store.databaseFile() + u"-journal"_s));
-    common::SqliteDb db;
-    ASSERT_TRUE(db.open(store.databaseFile(), common::SqliteDb::Mode::ReadWrite));
-    auto check = db.prepare("PRAGMA integrity_check");
-    ASSERT_TRUE(check.next());
-    EXPECT_EQ(check.columnText(0), u"ok"_s);
+    {
+        common::SqliteDb db;
+        ASSERT_TRUE(db.open(store.databaseFile(), common::SqliteDb::Mode::ReadWrite));
+        auto check = db.prepare("PRAGMA integrity_check");
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(check.columnText(0), u"ok"_s);
+    }
 
     // Unstopped, the same call stores the plan.
     EXPECT_TRUE(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}}, bets));
