@@ -11,7 +11,7 @@ MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)
         adjust(settings);
     auto info = std::make_unique<app::AppInfo>(root.paths);
     info->acquireInstanceLock();
-    context = std::make_unique<gui::AppContext>(settings, std::move(info));
+    context = std::make_unique<gui::AppContext>(settings, std::move(info), [] { return fixedNow(); });
     window = std::make_unique<gui::MainWindow>(*context);
     window->setUrlOpener([this](const QUrl& url) { openedUrls << url; });
 }

@@ -60,10 +60,13 @@ void BetsController::runWork(Work work, Done done)
     m_job->start(std::move(work), std::move(done));
 }
 
-void BetsController::onJobFinished()
+void BetsController::onJobFinished(bool cancelled)
 {
     setBusy(false);
     emit workFinished();
+    // Only closing the window cancels bet work: a save waiting for it goes too.
+    if (cancelled)
+        m_pendingSave.reset();
     if (m_pendingSave) {
         // Started from the event loop, after every other handler of this end has run.
         QMetaObject::invokeMethod(

@@ -85,7 +85,7 @@ private:
     /// Runs `work` as the bet job, then `done` with its result on this thread (not when cancelled).
     template<typename Work, typename Done>
     void runWork(Work work, Done done);
-    void onJobFinished();
+    void onJobFinished(bool cancelled);
     void setBusy(bool busy);
     void inform(const QString& message);
     void showBetsPage();

@@ -142,11 +142,17 @@ void PrizeController::runCheck()
         checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
         checker.checkText(m_page->betsBox()->toPlainText());
         appendResults(checker.resultText());
+        m_context.statusTitle().setText(checker.summary());
         endCheck();
         return;
     }
 
     // A plan too large for the box: its stored text is read piece by piece as a job.
+    struct Outcome
+    {
+        QString resultText;
+        QString summary;
+    };
     const app::AppPaths paths = m_context.paths();
     const QDateTime now = m_context.now();
     const QString id = m_previewPlanId;
@@ -166,9 +172,12 @@ void PrizeController::runCheck()
                 return true;
             });
             checker.finish();
-            return checker.resultText();
+            return Outcome{checker.resultText(), checker.summary()};
         },
-        [this](const QString& resultText) { appendResults(resultText); });
+        [this](const Outcome& outcome) {
+            appendResults(outcome.resultText);
+            m_context.statusTitle().setText(outcome.summary);
+        });
 }
 
 } // namespace gui

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -86,7 +87,8 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     online = false;
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == kNoNetwork; }, 5000));
-    QTest::qWait(60);
+    QSignalSpy polls(timer(u"检测网络时钟"), &QTimer::timeout);
+    ASSERT_TRUE(polls.wait(5000)) << "it goes on polling";
     EXPECT_TRUE(timer(u"检测网络时钟")->isActive());
     EXPECT_EQ(zipRequests(), 0);
 
@@ -105,7 +107,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 30);
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
-    const QString firstPage = QStringLiteral("/shtml/ssq/") + QString::number(QDate::currentDate().year()).right(2) + QStringLiteral("001.shtml");
+    const QString firstPage = QStringLiteral("/shtml/ssq/") + QString::number(testsupport::fixedNow().date().year()).right(2) + QStringLiteral("001.shtml");
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
@@ -179,7 +181,7 @@ TEST_F(StartupChainTest, ABadArchiveAsksYesStartsOverNoCloses)
 TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
 {
     make();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = testsupport::fixedNow().date().toString(Qt::ISODate);
     testsupport::writeDrawDatabase(
         f->root.paths, {makeDraw(1, QStringLiteral("2010001"), today, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     chain->start();
@@ -197,7 +199,7 @@ TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
 
 TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
 {
-    const int year = QDate::currentDate().year();
+    const int year = testsupport::fixedNow().date().year();
     const auto pagePath = [year](int n) {
         return QStringLiteral("/shtml/ssq/%1%2.shtml").arg(year % 100, 2, 10, QChar(u'0')).arg(n, 3, 10, QChar(u'0')).toStdString();
     };
