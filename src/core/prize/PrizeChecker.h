@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "core/numbers/BetLine.h"
 
@@ -55,6 +56,9 @@ public:
 
     /// The result lines kept so far, UTF-8 with CR LF.
     const QByteArray& results() const { return m_results; }
+    /// Hands over the result lines kept so far and forgets them, so a caller can write them out as a long
+    /// check goes on (they still count against the limit).
+    QByteArray takeResults() { return std::exchange(m_results, {}); }
     /// The kept result lines as text, followed by omittedNote when winning bets were left out.
     QString resultText() const;
     /// Bet lines checked so far.
