@@ -3,9 +3,8 @@
 #include <QChartView>
 #include <QPlainTextEdit>
 
-#include "gui/draws/TrendChart.h"
-
 #include "gui/app/Theme.h"
+#include "gui/draws/TrendChart.h"
 
 namespace gui {
 
@@ -24,7 +23,7 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
 
     theme::usePageBackground(m_text);
     theme::usePageBackground(m_chartView);
-    chart->setBackgroundBrush(theme::pageBackground());
+    m_chart->setBackgroundBrush(theme::pageBackground());
 }
 
 void DataPage::resizeEvent(QResizeEvent* event)
