@@ -1,7 +1,7 @@
 #include "cli/StatsCommand.h"
 
 #include "cli/DrawDatabase.h"
-#include "core/draws/DataPageText.h"
+#include "core/numbers/DataPageText.h"
 #include "core/draws/DrawStore.h"
 
 namespace cli {
@@ -37,7 +37,7 @@ int StatsCommand::run(const ArgParser& args, Context& context)
     QList<draws::DrawRecord> newest;
     for (int i = 1; i <= store.recentCount(); ++i)
         newest << store.recentAt(i);
-    context.out.write(draws::dataPageText(newest));
+    context.out.write(numbers::dataPageText(newest));
     return EXIT_OK;
 }
 

@@ -12,8 +12,9 @@ MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)
         adjust(settings);
     auto info = std::make_unique<app::AppInfo>(root.paths);
     info->acquireInstanceLock();
-    context = clock ? std::make_unique<gui::AppContext>(settings, std::move(info), std::move(clock))
-                    : std::make_unique<gui::AppContext>(settings, std::move(info));
+    if (!clock)
+        clock = [] { return fixedNow(); };
+    context = std::make_unique<gui::AppContext>(settings, std::move(info), std::move(clock));
     window = std::make_unique<gui::MainWindow>(*context);
     window->setUrlOpener([this](const QUrl& url) { openedUrls << url; });
 }

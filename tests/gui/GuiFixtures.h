@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -41,11 +42,19 @@ public:
     }
 };
 
-/// A main window on a temporary data root, with the instance lock held and a scripted prompter.
+/// The moment the GUI tests run at, whatever the real date: the day after the newest draw of the test
+/// history, 09:00 local time.
+inline QDateTime fixedNow()
+{
+    return QDateTime(QDate(2026, 8, 21), QTime(9, 0));
+}
+
+/// A main window on a temporary data root, with the instance lock held, a scripted prompter and the clock
+/// standing at fixedNow().
 struct MainWindowFixture
 {
     /// `adjust` may change the settings before the window is made (endpoints of a loopback server); `clock`
-    /// replaces the wall clock.
+    /// replaces fixedNow().
     explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {},
                                std::function<QDateTime()> clock = {});
     ~MainWindowFixture();

@@ -139,6 +139,9 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         f.window->resize(size);
         f.window->applyLayout();
+        // Each page places its controls when it is resized; a hidden page catches up when it is shown.
+        for (int page = f.window->mainJia()->count() - 1; page >= 0; --page)
+            f.window->mainJia()->setCurrentIndex(page);
         const int W = f.window->width();
         const int H = f.window->height();
         EXPECT_EQ(geometryOf(f, u"tsLable"), QRect(40, H - 30, W - 80, 18));

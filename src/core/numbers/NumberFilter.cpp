@@ -167,15 +167,18 @@ qint64 NumberFilter::sumOfLine(std::string_view text)
     return sumOfLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-QString NumberFilter::filterBets(const QString& text, quint64* keptCount, const Progress& progress) const
+QString NumberFilter::filterBets(const QString& text, quint64* keptCount, const common::TaskControl& control) const
 {
     const std::vector<QStringView> lines = splitLines(text);
     const quint64 total = lines.size();
     std::vector<QStringView> firstPass;
     firstPass.reserve(lines.size());
+    quint64 seen = 0;
     for (const QStringView line : lines) {
         if (!isDrawn(line))
             firstPass.push_back(line);
+        if ((++seen & 0xFFFF) == 0 && control.stopRequested())
+            break;
     }
     // The first pass's result is cut at its final CR LF and split again, which loses an empty last line.
     if (!firstPass.empty() && firstPass.back().isEmpty())
@@ -190,21 +193,24 @@ QString NumberFilter::filterBets(const QString& text, quint64* keptCount, const 
             kept += u"\r\n";
             ++n;
         }
-        if (progress && (++done & 0xFFFF) == 0)
-            progress(done, total);
+        if ((++done & 0xFFFF) == 0) {
+            control.report(done, total);
+            if (control.stopRequested())
+                break;
+        }
     }
     if (keptCount)
         *keptCount = n;
     return kept;
 }
 
-BetList NumberFilter::filterBets(const BetList& bets, const Progress& progress) const
+BetList NumberFilter::filterBets(const BetList& bets, const common::TaskControl& control) const
 {
     const BetList::Combined* c = bets.combined();
     if (!c) {
         if (!bets.textForm())
             return bets;
-        return BetList::fromText(filterBets(bets.text(), nullptr, progress));
+        return BetList::fromText(filterBets(bets.text(), nullptr, control));
     }
 
     std::vector<PieceFacts> facts;
@@ -251,8 +257,10 @@ BetList NumberFilter::filterBets(const BetList& bets, const Progress& progress) 
             kept.push_back(r);
             out->keptRedBytes += bytes[6] + 5;
         }
-        if (progress && (r & 0xFFFFF) == 0)
-            progress(r, total);
+        if ((r & 0xFFFF) == 0) {
+            control.report(r, total);
+            return !control.stopRequested();
+        }
         return true;
     });
     out->kept = std::move(kept);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/AppPaths.h"
+#include "core/common/TaskControl.h"
 #include "core/draws/DrawRecord.h"
 #include "core/numbers/BetList.h"
 
@@ -35,9 +36,6 @@ struct SumRange
 class NumberFilter
 {
 public:
-    /// Progress of a long filtering: `done` of `total` lines.
-    using Progress = std::function<void(quint64 done, quint64 total)>;
-
     /// `drawnRedMasks`: every stored red set as a bit mask (bit n = red n), sorted (DrawStore::drawnRedMasks).
     NumberFilter(std::vector<quint64> drawnRedMasks, SumRange range);
 
@@ -62,9 +60,10 @@ public:
 
     /// Filters a text of CR LF separated lines; every kept line is followed by CR LF. An empty line passes
     /// the first pass and is judged by its sum 0; an empty line last after the first pass is lost.
-    QString filterBets(const QString& text, quint64* keptCount = nullptr, const Progress& progress = {}) const;
+    /// `control` hears how many lines are done and may stop the filtering (the result is then partial).
+    QString filterBets(const QString& text, quint64* keptCount = nullptr, const common::TaskControl& control = {}) const;
     /// Filters a bet list; a combined list stays combined (each red choice is judged once for all blues).
-    BetList filterBets(const BetList& bets, const Progress& progress = {}) const;
+    BetList filterBets(const BetList& bets, const common::TaskControl& control = {}) const;
 
     static QStringView redPart(QStringView line);
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <functional>
-
+#include "core/common/TaskControl.h"
 #include "core/numbers/BetList.h"
 #include "core/plans/PlanStore.h"
 
 namespace numbers {
 
 /// Stores `plan` with `bets` as its presult (plan.presult is ignored), streaming the text into the plan
-/// database in pieces so that even 17.7 million bets take little memory. `progress` gets the bytes written
-/// so far and the total. False when the store refuses it (nothing is stored then).
+/// database in pieces so that even 17.7 million bets take little memory. `control` hears the bytes written
+/// so far and the total, and may stop the writing. False when the store refuses it or the writing was
+/// stopped: the insert is rolled back then and nothing is stored.
 bool insertPlanWithBets(plans::PlanStore& store, const plans::PlanRecord& plan, const BetList& bets,
-                        const std::function<void(quint64 written, quint64 total)>& progress = {});
+                        const common::TaskControl& control = {});
 
 } // namespace numbers

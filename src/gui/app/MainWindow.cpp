@@ -1,27 +1,25 @@
 #include "gui/app/MainWindow.h"
 
-#include <QChartView>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include "gui/app/AboutDialog.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/Job.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Pictures.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/Theme.h"
 #include "gui/app/VersionCheckController.h"
+#include "gui/app/WelcomePage.h"
 #include "gui/casting/CastingPage.h"
-#include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
@@ -89,7 +87,6 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.pageTitles().clear();
     for (const char16_t* t : kPageTitles)
         m_context.pageTitles().append(QString::fromUtf16(t));
-    copyPageBackground();
     m_mainJia->setCurrentIndex(0);
     m_castingPage->guaJia()->setCurrentIndex(0);
     setWindowTitle(caption());
@@ -98,8 +95,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.statusTitle().attach(m_status, m_progress);
     m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
     m_castingPage->connectCasting(m_context);
-    m_plansController = new PlansController(m_context, m_castingPage, m_plansPage, this);
-    m_prizeController = new PrizeController(m_context, m_prizePage, this);
+    m_plansPage->connectFeatures(m_context, m_castingPage);
+    m_prizePage->connectFeatures(m_context);
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
     m_castingPage->coin(1)->setPixmap(pictures::coinBack());
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());
@@ -108,6 +105,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_versionCheck = new VersionCheckController(*this);
     m_startupChain = new StartupChain(*this);
     connect(this, &MainWindow::firstShown, m_startupChain, &StartupChain::start);
+    // The session ending (logging out) quits without a close event: the jobs are cancelled here then.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Job::cancelAllUnder(this); });
 
     updateMaximiseButton();
     applyLayout();
@@ -173,12 +172,12 @@ void MainWindow::buildNavigation()
     connect(buttons[1], &QAbstractButton::clicked, this, [this] { showPage(2, 2); });
     connect(buttons[2], &QAbstractButton::clicked, this, [this] {
         m_context.statusTitle().setText(m_context.pageTitles().value(2));
-        m_plansController->fillPlanList();
+        m_plansPage->controller()->fillPlanList();
         m_mainJia->setCurrentIndex(3);
     });
     connect(buttons[3], &QAbstractButton::clicked, this, [this] {
         m_context.statusTitle().setText(m_context.pageTitles().value(3));
-        m_prizeController->preparePage();
+        m_prizePage->controller()->preparePage();
         m_mainJia->setCurrentIndex(4);
     });
     connect(buttons[4], &QAbstractButton::clicked, this,
@@ -197,14 +196,8 @@ void MainWindow::buildPages()
     m_mainJia->setPalette(pal);
     m_mainJia->setAutoFillBackground(true);
 
-    auto* start = new QWidget;
-    m_picFrame = new QWidget(start);
-    m_picFrame->setObjectName(QStringLiteral("m_pic"));
-    m_welcome = new QLabel(m_picFrame);
-    m_welcome->setObjectName(QStringLiteral("wt"));
-    m_welcome->setPixmap(pictures::welcome());
-    m_welcome->resize(600, 400);
-    m_mainJia->addPage(start, QStringLiteral("m"));
+    m_welcomePage = new WelcomePage;
+    m_mainJia->addPage(m_welcomePage, QStringLiteral("m"));
 
     m_dataPage = new DataPage;
     m_mainJia->addPage(m_dataPage, QStringLiteral("data"));
@@ -216,29 +209,14 @@ void MainWindow::buildPages()
     m_mainJia->addPage(m_prizePage, QStringLiteral("moni"));
 }
 
-void MainWindow::copyPageBackground()
+PlansController* MainWindow::plansController() const
 {
-    const QColor colour = m_mainJia->palette().color(QPalette::Window);
-    const char16_t* names[] = {u"m_pic",      u"标签15",  u"fxbox",    u"haoMaTou", u"分组框2", u"fsOne",
-                               u"fsTwo",      u"fsThree", u"fsFour",   u"fsFive",   u"guaJia",  u"g_Xiang_Box",
-                               u"一号钱框",   u"二号钱框", u"三号钱框", u"分组框1",  u"haolist", u"分组框3",
-                               u"分组框4",    u"超级列表框1", u"分组框6"};
-    for (const char16_t* name : names) {
-        auto* w = findChild<QWidget*>(QString::fromUtf16(name));
-        if (!w)
-            continue;
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, colour);
-        pal.setColor(QPalette::Base, colour);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    }
-    // The list view's text background follows too.
-    QPalette listPal = m_plansPage->planList()->palette();
-    listPal.setColor(QPalette::AlternateBase, colour.darker(104));
-    m_plansPage->planList()->setPalette(listPal);
-    if (auto* chart = m_dataPage->chartView()->chart())
-        chart->setBackgroundBrush(colour);
+    return m_plansPage->controller();
+}
+
+PrizeController* MainWindow::prizeController() const
+{
+    return m_prizePage->controller();
 }
 
 void MainWindow::setFeaturesEnabled(bool enabled)
@@ -296,6 +274,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closeWithoutQuestion
         || Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
+        // Whatever still runs is cancelled now, so the program ends at once: a plan being saved is rolled
+        // back, a check or filter is dropped.
+        Job::cancelAllUnder(this);
         event->accept();
         return;
     }
@@ -313,8 +294,6 @@ void MainWindow::applyLayout()
 {
     const int W = width();
     const int H = height();
-    auto* guaJia = m_castingPage->guaJia();
-    auto find = [this](const char16_t* name) { return findChild<QWidget*>(QString::fromUtf16(name)); };
 
     place(m_logo, 6, 6, 24, 24);
     place(m_title, m_title->x(), 12, m_title->width(), m_title->height());
@@ -323,55 +302,6 @@ void MainWindow::applyLayout()
     place(m_close, m_maximise->x() + 29, 6, 24, 24);
     place(m_status, 40, H - 30, W - 80, 18);
     place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
-    const int pageW = m_mainJia->width();
-    const int pageH = m_mainJia->height();
-    place(m_picFrame, 0, 0, pageW, pageH);
-
-    QWidget* fxbox = m_dataPage->textBox();
-    place(fxbox, 4, 2, pageW - 8, 120);
-    QWidget* chart = m_dataPage->chartView();
-    const int chartTop = fxbox->y() + fxbox->height() + 4;
-    place(chart, 4, chartTop, fxbox->width(), pageH - chartTop - 5);
-
-    QWidget* methodGroup = m_castingPage->methodGroup();
-    place(methodGroup, 4, 4, fxbox->width(), 80);
-    const int guaTop = methodGroup->y() + methodGroup->height() + 4;
-    place(guaJia, 4, guaTop, methodGroup->width(), pageH - guaTop - 5);
-    place(find(u"smBox"), 1, 1, guaJia->width() - 2, guaJia->height() - 2);
-    QWidget* report = m_castingPage->reportBox();
-    QWidget* numbersGroup = find(u"分组框6");
-    place(report, 1, 1, guaJia->width() - 2, guaJia->height() - numbersGroup->height() - 11);
-    place(numbersGroup, 1, report->y() + report->height() + 5, report->width(), 175);
-    QWidget* betGroup = find(u"分组框1");
-    place(betGroup, 1, 1, 300, pageH - 6);
-    place(m_castingPage->betListBox(), 2, 15, betGroup->width() - 4, betGroup->height() - 4);
-    // The count and cost label stands beside the bet list's group.
-    QWidget* betLabel = m_castingPage->betLabel();
-    const int labelLeft = betGroup->x() + betGroup->width() + 10;
-    place(betLabel, labelLeft, 10, pageW - labelLeft, betLabel->height());
-
-    QWidget* listGroup = find(u"分组框3");
-    QWidget* resultGroup = find(u"分组框4");
-    QWidget* deleteButton = m_plansPage->deleteButton();
-    place(listGroup, 5, 5, pageW - 20 - resultGroup->width(), pageH - deleteButton->height() - 16);
-    place(m_plansPage->planList(), 4, 15, listGroup->width() - 8, listGroup->height() - 20);
-    place(resultGroup, listGroup->x() + listGroup->width() + 10, 5, resultGroup->width(), listGroup->height());
-    QWidget* resultBox = m_plansPage->resultBox();
-    place(resultBox, resultBox->x(), resultBox->y(), resultBox->width(), resultGroup->height() - 24);
-    place(deleteButton, pageW / 2 - 2 * deleteButton->width() - 20, listGroup->y() + listGroup->height() + 8,
-          deleteButton->width(), deleteButton->height());
-    QWidget* clearButton = m_plansPage->clearButton();
-    place(clearButton, deleteButton->x() + deleteButton->width() + 20, deleteButton->y(), clearButton->width(),
-          clearButton->height());
-
-    QWidget* bets = m_prizePage->betsBox();
-    place(bets, 5, 80, 260, pageH - 80 - 8);
-    QWidget* check = m_prizePage->checkButton();
-    place(check, bets->x() + bets->width() + 10, bets->y() + 50, check->width(), check->height());
-    place(m_prizePage->resultsBox(), check->x() + check->width() + 10, bets->y(), bets->width(), bets->height());
-
-    // Integer division truncates toward zero, as the centring rule wants.
-    m_welcome->move((m_picFrame->width() - 600) / 2, (m_picFrame->height() - 400) / 2);
 }
 
 void MainWindow::paintEvent(QPaintEvent*)

@@ -23,10 +23,11 @@ class PrizeController;
 class PrizePage;
 class StartupChain;
 class VersionCheckController;
+class WelcomePage;
 
 /// The program's working window: its own title bar, the navigation column, the page control "mainJia"
-/// with its five pages, and the status line. Frameless; shown maximised. Geometry follows a fixed set of
-/// rules applied on every size change (applyLayout).
+/// with its five pages, and the status line. Frameless; shown maximised. On every size change it places the
+/// title bar, the status line and "mainJia" (applyLayout); each page places its own controls inside.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -44,11 +45,11 @@ public:
     CastingPage* castingPage() const { return m_castingPage; }
     PlansPage* plansPage() const { return m_plansPage; }
     PrizePage* prizePage() const { return m_prizePage; }
-    PlansController* plansController() const { return m_plansController; }
-    PrizeController* prizeController() const { return m_prizeController; }
+    PlansController* plansController() const;
+    PrizeController* prizeController() const;
     QLabel* statusLabel() const { return m_status; }
     QProgressBar* progressBar() const { return m_progress; }
-    QLabel* welcomePicture() const { return m_welcome; }
+    WelcomePage* welcomePage() const { return m_welcomePage; }
 
     /// Enables (or disables) the four feature buttons of the navigation column.
     void setFeaturesEnabled(bool enabled);
@@ -64,7 +65,7 @@ public:
     StartupChain* startupChain() const { return m_startupChain; }
     VersionCheckController* versionCheck() const { return m_versionCheck; }
 
-    /// Lays the controls out for the current client size.
+    /// Places the title bar, the status line and "mainJia" for the current client size.
     void applyLayout();
 
 signals:
@@ -85,7 +86,6 @@ private:
     void buildTitleBar();
     void buildNavigation();
     void buildPages();
-    void copyPageBackground();
     void updateMaximiseButton();
     void toggleMaximised();
     void showPage(int index, int titleNumber);
@@ -102,14 +102,11 @@ private:
     QList<PictureButton*> m_featureButtons;
 
     PageControl* m_mainJia = nullptr;
-    QWidget* m_picFrame = nullptr;
-    QLabel* m_welcome = nullptr;
+    WelcomePage* m_welcomePage = nullptr;
     DataPage* m_dataPage = nullptr;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
     PrizePage* m_prizePage = nullptr;
-    PlansController* m_plansController = nullptr;
-    PrizeController* m_prizeController = nullptr;
 
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;

@@ -1,5 +1,8 @@
 #include "gui/app/Theme.h"
 
+#include <QPalette>
+#include <QWidget>
+
 namespace gui::theme {
 
 QFont uiFont()
@@ -15,6 +18,17 @@ QFont reportFont()
     f.setStyleHint(QFont::Monospace);
     f.setPixelSize(16);
     return f;
+}
+
+void usePageBackground(QWidget* widget)
+{
+    if (!widget)
+        return;
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, pageBackground());
+    pal.setColor(QPalette::Base, pageBackground());
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
 }
 
 } // namespace gui::theme

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 
+class QWidget;
+
 /// The program's colours and fonts: one calm blue-grey scheme with a jade accent.
 namespace gui::theme {
 
@@ -21,6 +23,10 @@ inline QColor buttonDisabled() { return QColor(0xc5, 0xcf, 0xd5); }
 inline QColor buttonDisabledText() { return QColor(0x80, 0x8c, 0x94); }
 inline QColor accent() { return QColor(0xf2, 0xc1, 0x4e); }
 inline QColor statusText() { return QColor(0x23, 0x3d, 0x4a); }
+
+/// Gives `widget` the page control's background (window and base colours), as every page does for its
+/// boxes, frames and lists.
+void usePageBackground(QWidget* widget);
 
 /// The CJK font used everywhere.
 QFont uiFont();

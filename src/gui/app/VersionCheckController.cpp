@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "gui/app/AppContext.h"
+#include "gui/app/Job.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/UpdateNoticeWindow.h"
 
@@ -17,12 +18,13 @@ VersionCheckController::VersionCheckController(MainWindow& window, Options optio
     m_noticeTimer->setObjectName(QStringLiteral("openupWinTime"));
     connect(m_updateTimer, &QTimer::timeout, this, &VersionCheckController::startCheck);
     connect(m_noticeTimer, &QTimer::timeout, this, &VersionCheckController::openNotice);
+    m_job = new Job(this);
     schedule();
 }
 
 VersionCheckController::~VersionCheckController()
 {
-    m_worker.stop();
+    m_job->cancelAndWait();
 }
 
 void VersionCheckController::schedule()
@@ -39,9 +41,10 @@ void VersionCheckController::startCheck()
     const QString versionUrl = m_window.context().settings().versionUrl;
     const QString running = m_window.context().appInfo().runningVersion();
     const int timeoutMs = m_options.httpTimeoutMs;
-    const std::atomic<bool>* cancel = m_worker.cancelFlag();
-    m_worker.start(
-        this, [=] { return app::runVersionCheck(connected, versionUrl, running, timeoutMs, cancel); },
+    m_job->start(
+        [=](const common::TaskControl& control) {
+            return app::runVersionCheck(connected, versionUrl, running, timeoutMs, control.stopFlag());
+        },
         [this](const app::VersionDecision& decision) { apply(decision); });
 }
 

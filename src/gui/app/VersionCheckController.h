@@ -6,15 +6,15 @@
 #include "core/app/Connectivity.h"
 #include "core/app/VersionCheck.h"
 #include "gui/app/UpdateNoticeWindow.h"
-#include "gui/app/WorkerThread.h"
 
 class QTimer;
 
 namespace gui {
 
+class Job;
 class MainWindow;
 
-/// The version check of the main window: "UpdateTime" starts a check on a worker thread, which answers
+/// The version check of the main window: "UpdateTime" starts a check as a job, which answers
 /// with a retry (the timer again), nothing more (same version), or the notice, opened by "openupWinTime".
 class VersionCheckController : public QObject
 {
@@ -67,7 +67,7 @@ private:
     QPointer<UpdateNoticeWindow> m_noticeWindow;
     app::UpdateNotice m_notice;
     int m_checksDone = 0;
-    WorkerThread m_worker;
+    Job* m_job = nullptr;
 };
 
 } // namespace gui

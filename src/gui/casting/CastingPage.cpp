@@ -89,6 +89,36 @@ CastingPage::CastingPage(QWidget* parent) : QWidget(parent)
     buildManualPage();
     buildBetsPage();
     m_guaJia->addPage(new QWidget, QStringLiteral("savefangan"));
+
+    const char16_t* pageColoured[] = {u"标签15",  u"分组框2",     u"fsOne",    u"fsTwo",    u"fsThree",
+                                      u"fsFour",  u"fsFive",      u"guaJia",   u"g_Xiang_Box", u"一号钱框",
+                                      u"二号钱框", u"三号钱框",    u"分组框1",  u"haolist",  u"分组框6"};
+    for (const char16_t* name : pageColoured)
+        theme::usePageBackground(findChild<QWidget*>(QString::fromUtf16(name)));
+}
+
+void CastingPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int pageW = width();
+    const int pageH = height();
+    auto place = [](QWidget* widget, int x, int y, int w, int h) {
+        if (widget)
+            widget->setGeometry(x, y, w, h);
+    };
+    // As wide as the data page's text box.
+    place(m_methodGroup, 4, 4, pageW - 8, 80);
+    const int guaTop = m_methodGroup->y() + m_methodGroup->height() + 4;
+    place(m_guaJia, 4, guaTop, m_methodGroup->width(), pageH - guaTop - 5);
+    // The pages of guaJia are as large as guaJia itself.
+    place(findChild<QWidget*>(QStringLiteral("smBox")), 1, 1, m_guaJia->width() - 2, m_guaJia->height() - 2);
+    place(m_report, 1, 1, m_guaJia->width() - 2, m_guaJia->height() - m_numbersGroup->height() - 11);
+    place(m_numbersGroup, 1, m_report->y() + m_report->height() + 5, m_report->width(), 175);
+    place(m_betGroup, 1, 1, 300, pageH - 6);
+    place(m_betList, 2, 15, m_betGroup->width() - 4, m_betGroup->height() - 4);
+    // The count and cost label stands beside the bet list's group.
+    const int labelLeft = m_betGroup->x() + m_betGroup->width() + 10;
+    place(m_betLabel, labelLeft, 10, pageW - labelLeft, m_betLabel->height());
 }
 
 void CastingPage::buildMethodGroup()

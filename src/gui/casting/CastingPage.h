@@ -78,6 +78,11 @@ public:
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
 
+protected:
+    /// The method group across the top, "guaJia" below it down to 5 pixels above the page's bottom, and the
+    /// inside of guaJia's pages from there.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildMethodGroup();
     void buildReportPage();

@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QPlainTextEdit>
 
+#include "gui/app/Theme.h"
 #include "gui/draws/TrendChart.h"
 
 namespace gui {
@@ -19,6 +20,18 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     m_chartView->setObjectName(QStringLiteral("haoMaTou"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setGeometry(4, 126, 813, 350);
+
+    theme::usePageBackground(m_text);
+    theme::usePageBackground(m_chartView);
+    m_chart->setBackgroundBrush(theme::pageBackground());
+}
+
+void DataPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_text->setGeometry(4, 2, width() - 8, 120);
+    const int chartTop = m_text->y() + m_text->height() + 4;
+    m_chartView->setGeometry(4, chartTop, m_text->width(), height() - chartTop - 5);
 }
 
 QLineSeries* DataPage::chartLine(int i) const

@@ -25,6 +25,10 @@ public:
     /// Line i (0..9) of the chart.
     QLineSeries* chartLine(int i) const;
 
+protected:
+    /// "fxbox" across the top, "haoMaTou" below it down to 5 pixels above the page's bottom.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QPlainTextEdit* m_text = nullptr;
     QChartView* m_chartView = nullptr;

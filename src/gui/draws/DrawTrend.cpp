@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "core/draws/DataPageText.h"
+#include "core/numbers/DataPageText.h"
 #include "core/draws/DrawStore.h"
 #include "gui/draws/DataPage.h"
 
@@ -79,7 +79,7 @@ void DrawTrend::rebuild()
     }
     // One paragraph per line: the box separates them by LF.
     m_page.textBox()->setPlainText(
-        draws::dataPageText(newestFirst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        numbers::dataPageText(newestFirst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 } // namespace gui

@@ -5,39 +5,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QThread>
-#include <QTimer>
-#include <atomic>
 
 #include "core/numbers/BetCost.h"
 #include "core/numbers/NumberAdvisor.h"
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/PlanBets.h"
+#include "gui/app/Job.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/StatusTitle.h"
 #include "gui/numbers/BetListView.h"
 
 namespace gui {
 
-namespace {
-
-constexpr int PROGRESS_DELAY_MS = 500;
-constexpr int PROGRESS_MAX = 1000;
-
-} // namespace
-
 BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl,
                                StatusTitle* status, QObject* parent)
     : QObject(parent), m_w(widgets), m_paths(std::move(paths)), m_productUrl(std::move(productUrl)), m_status(status)
 {
-    m_progressDelay = new QTimer(this);
-    m_progressDelay->setSingleShot(true);
-    connect(m_progressDelay, &QTimer::timeout, this, [this] {
-        if (m_busy && m_status) {
-            m_status->setProgressPos(0);
-            m_status->showProgress(true);
-        }
-    });
+    m_job = new Job(this);
+    m_job->showProgressIn(m_status);
+    connect(m_job, &Job::finished, this, &BetsController::onJobFinished);
     if (m_w.costButton)
         connect(m_w.costButton, &QAbstractButton::clicked, this, &BetsController::expandAndPrice);
     if (m_w.filterButton)
@@ -46,8 +32,8 @@ BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, 
 
 BetsController::~BetsController()
 {
-    if (auto* worker = qobject_cast<QThread*>(m_worker.data()))
-        worker->wait();
+    m_pendingSave.reset();
+    m_job->cancelAndWait();
 }
 
 void BetsController::inform(const QString& message)
@@ -65,42 +51,35 @@ void BetsController::setBusy(bool busy)
         m_w.filterButton->setEnabled(!busy);
     if (m_w.betList)
         m_w.betList->setBusy(busy);
-    if (busy) {
-        if (m_status)
-            m_status->setProgressMax(0); // a busy bar until the work tells how far it is
-        m_progressDelay->start(PROGRESS_DELAY_MS);
-    } else {
-        m_progressDelay->stop();
-        if (m_status)
-            m_status->showProgress(false);
-    }
 }
 
-void BetsController::runWork(std::function<void(const Progress&)> work, std::function<void()> done)
+template<typename Work, typename Done>
+void BetsController::runWork(Work work, Done done)
 {
     setBusy(true);
-    StatusTitle* status = m_status;
-    auto lastPermille = std::make_shared<std::atomic<int>>(-1);
-    const Progress progress = [status, lastPermille](quint64 doneCount, quint64 total) {
-        if (!status || total == 0)
-            return;
-        const int permille = static_cast<int>(qMin<quint64>(doneCount * PROGRESS_MAX / total, PROGRESS_MAX));
-        const int before = lastPermille->exchange(permille);
-        if (before == permille)
-            return;
-        if (before < 0)
-            status->setProgressMax(PROGRESS_MAX);
-        status->setProgressPos(permille);
-    };
-    QThread* thread = QThread::create([work = std::move(work), progress] { work(progress); });
-    m_worker = thread;
-    connect(thread, &QThread::finished, this, [this, thread, done = std::move(done)] {
-        thread->deleteLater();
-        setBusy(false);
-        done();
-        emit workFinished();
-    });
-    thread->start();
+    m_job->start(std::move(work), std::move(done));
+}
+
+void BetsController::onJobFinished(bool cancelled)
+{
+    setBusy(false);
+    emit workFinished();
+    // Only closing the window cancels bet work: a save waiting for it goes too.
+    if (cancelled)
+        m_pendingSave.reset();
+    if (m_pendingSave) {
+        // Started from the event loop, after every other handler of this end has run.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_pendingSave || m_busy)
+                    return;
+                PendingSave save = std::move(*m_pendingSave);
+                m_pendingSave.reset();
+                savePlan(save.planPaths, save.now, save.plan, std::move(save.done));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void BetsController::showBetsPage()
@@ -148,17 +127,18 @@ void BetsController::expandAndPrice()
         numbers::BetCost::Expansion expansion;
         QString text; ///< the text of a short list, built on the worker
     };
-    auto result = std::make_shared<Result>();
     runWork(
-        [result, reds, blues](const Progress&) {
-            result->expansion = numbers::BetCost::expandAndPrice(reds, blues);
-            if (result->expansion.bets.count() <= BetListView::EDITABLE_LIMIT)
-                result->text = result->expansion.bets.text();
+        [reds, blues](const common::TaskControl&) {
+            Result result;
+            result.expansion = numbers::BetCost::expandAndPrice(reds, blues);
+            if (result.expansion.bets.count() <= BetListView::EDITABLE_LIMIT)
+                result.text = result.expansion.bets.text();
+            return result;
         },
-        [this, result] {
-            const auto& e = result->expansion;
+        [this](const Result& result) {
+            const auto& e = result.expansion;
             if (e.bets.count() <= BetListView::EDITABLE_LIMIT)
-                m_w.betList->setText(result->text);
+                m_w.betList->setText(result.text);
             else
                 m_w.betList->setBets(e.bets);
             m_w.resultLabel->setText(e.label);
@@ -186,29 +166,30 @@ void BetsController::filterBets()
         QString text;          ///< or the text of a short one
         quint64 count = 0;
     };
-    auto result = std::make_shared<Result>();
     const bool isVirtual = m_w.betList->isVirtual();
     const numbers::BetList bets = isVirtual ? m_w.betList->bets() : numbers::BetList();
     const QString text = isVirtual ? QString() : m_w.betList->text();
     const app::AppPaths paths = m_paths;
     runWork(
-        [result, isVirtual, bets, text, paths](const Progress& progress) {
+        [isVirtual, bets, text, paths](const common::TaskControl& control) {
+            Result result;
             const auto filter = numbers::NumberFilter::fromDraws(paths);
             if (!isVirtual) {
-                result->text = filter.filterBets(text, &result->count, progress);
-                return;
+                result.text = filter.filterBets(text, &result.count, control);
+                return result;
             }
-            result->bets = filter.filterBets(bets, progress);
-            result->count = result->bets.count();
-            if (result->count <= BetListView::EDITABLE_LIMIT)
-                result->text = result->bets.text();
+            result.bets = filter.filterBets(bets, control);
+            result.count = result.bets.count();
+            if (result.count <= BetListView::EDITABLE_LIMIT && !control.stopRequested())
+                result.text = result.bets.text();
+            return result;
         },
-        [this, result] {
-            if (result->count <= BetListView::EDITABLE_LIMIT)
-                m_w.betList->setText(result->text);
+        [this](const Result& result) {
+            if (result.count <= BetListView::EDITABLE_LIMIT)
+                m_w.betList->setText(result.text);
             else
-                m_w.betList->setBets(result->bets);
-            m_w.resultLabel->setText(numbers::NumberFilter::resultLabel(result->count));
+                m_w.betList->setBets(result.bets);
+            m_w.resultLabel->setText(numbers::NumberFilter::resultLabel(result.count));
         });
 }
 
@@ -216,18 +197,18 @@ void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& n
                               std::function<void(bool ok)> done)
 {
     if (m_busy) {
-        done(false);
+        // Another bet job runs: the save follows it (a later save replaces one still waiting).
+        m_pendingSave = PendingSave{planPaths, now, plan, std::move(done)};
         return;
     }
     const numbers::BetList bets = m_w.betList->bets();
-    auto ok = std::make_shared<bool>(false);
     runWork(
-        [ok, bets, planPaths, now, plan](const Progress& progress) {
+        [bets, planPaths, now, plan](const common::TaskControl& control) {
             // A store of its own: the worker's transaction never mixes with the UI thread's statements.
             plans::PlanStore store(planPaths, now);
-            *ok = numbers::insertPlanWithBets(store, plan, bets, progress);
+            return numbers::insertPlanWithBets(store, plan, bets, control);
         },
-        [ok, done = std::move(done)] { done(*ok); });
+        [done = std::move(done)](bool ok) { done(ok); });
 }
 
 } // namespace gui

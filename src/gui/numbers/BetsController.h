@@ -15,11 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
-class QTimer;
-
 namespace gui {
 
 class BetListView;
+class Job;
 class StatusTitle;
 
 /// The controls the number features work on.
@@ -36,9 +35,10 @@ struct BetsWidgets
 };
 
 /// The handlers of the number features: the recommendation's three boxes, "s_mntzButton" (expand and price
-/// into "haolist") and "s_zhinengButton" (filter "haolist"), and saving "haolist" as a plan. Longer work runs
-/// on a worker thread; after half a second the status line's progress bar shows how far it got. While work
-/// runs both buttons are disabled and "haolist" is read-only.
+/// into "haolist") and "s_zhinengButton" (filter "haolist"), and saving "haolist" as a plan. The three run as
+/// one job at a time off the UI thread, with the status line's progress bar; while one runs both buttons are
+/// disabled and "haolist" is read-only. A save asked for during an expansion or a filter waits for it and
+/// then stores the list it left.
 class BetsController : public QObject
 {
     Q_OBJECT
@@ -59,20 +59,33 @@ public:
     /// "s_zhinengButton": filters "haolist" against the draw history, with the count and cost in "透明标签24".
     void filterBets();
     /// Stores the current "haolist" as `plan` (its presult is taken from the list) through a plan store of
-    /// its own on `planPaths`, streaming the text; `done` gets the outcome on the UI thread.
+    /// its own on `planPaths`, streaming the text; `done` gets the outcome on the UI thread. While other bet
+    /// work runs the save waits for it. A save cancelled by closing the window stores nothing and `done` is
+    /// not called.
     void savePlan(const app::AppPaths& planPaths, const QDateTime& now, const plans::PlanRecord& plan,
                   std::function<void(bool ok)> done);
 
     bool isBusy() const { return m_busy; }
+    /// The job that runs the expansion, the filter and the saves.
+    Job* job() const { return m_job; }
 
 signals:
     /// Work started by a button or savePlan has ended and its results are on screen.
     void workFinished();
 
 private:
-    using Progress = std::function<void(quint64 done, quint64 total)>;
-    /// Runs `work` on a worker thread, then `done` on this thread.
-    void runWork(std::function<void(const Progress&)> work, std::function<void()> done);
+    struct PendingSave
+    {
+        app::AppPaths planPaths;
+        QDateTime now;
+        plans::PlanRecord plan;
+        std::function<void(bool ok)> done;
+    };
+
+    /// Runs `work` as the bet job, then `done` with its result on this thread (not when cancelled).
+    template<typename Work, typename Done>
+    void runWork(Work work, Done done);
+    void onJobFinished(bool cancelled);
     void setBusy(bool busy);
     void inform(const QString& message);
     void showBetsPage();
@@ -81,9 +94,9 @@ private:
     app::AppPaths m_paths;
     QString m_productUrl;
     StatusTitle* m_status = nullptr;
-    QTimer* m_progressDelay = nullptr;
+    Job* m_job = nullptr;
     bool m_busy = false;
-    QPointer<QObject> m_worker;
+    std::optional<PendingSave> m_pendingSave;
 };
 
 } // namespace gui

@@ -11,7 +11,7 @@
 #include "gui/app/Prompter.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetsController.h"
-#include "gui/plans/PlanTextForBox.h"
+#include "core/plans/PlanTextForBox.h"
 #include "gui/plans/PlansPage.h"
 
 namespace gui {
@@ -87,7 +87,7 @@ void PlansController::showSelectedPlan()
     const QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
     if (!row)
         return;
-    m_plansPage->resultBox()->setPlainText(planTextForBox(m_context.planStore(), row->text(0)).text);
+    m_plansPage->resultBox()->setPlainText(plans::planTextForBox(m_context.planStore(), row->text(0)).text);
 }
 
 void PlansController::deleteSelectedPlan()

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include "gui/app/PictureButton.h"
+#include "gui/app/Theme.h"
+#include "gui/plans/PlansController.h"
 
 namespace gui {
 
@@ -41,6 +43,35 @@ PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
     m_delete->setGeometry(88, 465, 88, 32);
     m_clear = new PictureButton(QStringLiteral("s_clearPlanButton"), QStringLiteral("清空方案"), this);
     m_clear->setGeometry(288, 465, 88, 32);
+
+    for (QWidget* w : {static_cast<QWidget*>(m_listGroup), static_cast<QWidget*>(m_resultGroup),
+                       static_cast<QWidget*>(m_list)})
+        theme::usePageBackground(w);
+    // The list's alternate rows, a shade darker than the page.
+    QPalette listPal = m_list->palette();
+    listPal.setColor(QPalette::AlternateBase, theme::pageBackground().darker(104));
+    m_list->setPalette(listPal);
+}
+
+void PlansPage::connectFeatures(AppContext& context, CastingPage* castingPage)
+{
+    if (!m_controller)
+        m_controller = new PlansController(context, castingPage, this, this);
+}
+
+void PlansPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int pageW = width();
+    const int pageH = height();
+    m_listGroup->setGeometry(5, 5, pageW - 20 - m_resultGroup->width(), pageH - m_delete->height() - 16);
+    m_list->setGeometry(4, 15, m_listGroup->width() - 8, m_listGroup->height() - 20);
+    m_resultGroup->setGeometry(m_listGroup->x() + m_listGroup->width() + 10, 5, m_resultGroup->width(),
+                               m_listGroup->height());
+    m_result->setGeometry(m_result->x(), m_result->y(), m_result->width(), m_resultGroup->height() - 24);
+    m_delete->setGeometry(pageW / 2 - 2 * m_delete->width() - 20, m_listGroup->y() + m_listGroup->height() + 8,
+                          m_delete->width(), m_delete->height());
+    m_clear->setGeometry(m_delete->x() + m_delete->width() + 20, m_delete->y(), m_clear->width(), m_clear->height());
 }
 
 } // namespace gui

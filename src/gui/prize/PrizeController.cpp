@@ -4,16 +4,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QThread>
-#include <QTimer>
 
 #include "core/draws/DrawStore.h"
 #include "core/plans/PlanStore.h"
 #include "core/prize/PrizeChecker.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Prompter.h"
-#include "gui/plans/PlanTextForBox.h"
+#include "core/plans/PlanTextForBox.h"
 #include "gui/prize/PrizePage.h"
 
 namespace gui {
@@ -21,8 +20,6 @@ namespace gui {
 namespace {
 
 constexpr int ISSUE_COUNT = 20;
-constexpr int PROGRESS_DELAY_MS = 500;
-constexpr int PROGRESS_MAX = 1000;
 /// Result lines one check puts into "编辑框3" at most: a text box takes about half a second for 100,000
 /// lines, while the largest plan (17.7 million bets) wins 1.19 million lines, which would freeze the
 /// window for several seconds and take most of a GB. The lines left out are counted in a closing note.
@@ -32,14 +29,11 @@ constexpr quint64 MAX_LISTED_RESULT_LINES = 100'000;
 
 PrizeController::PrizeController(AppContext& context, PrizePage* page, QObject* parent, qint64 boxLimitBytes)
     : QObject(parent), m_context(context), m_page(page),
-      m_boxLimitBytes(boxLimitBytes < 0 ? PLAN_BOX_LIMIT_BYTES : boxLimitBytes)
+      m_boxLimitBytes(boxLimitBytes < 0 ? plans::PLAN_BOX_LIMIT_BYTES : boxLimitBytes)
 {
-    m_progressDelay = new QTimer(this);
-    m_progressDelay->setSingleShot(true);
-    connect(m_progressDelay, &QTimer::timeout, this, [this] {
-        if (m_checking)
-            m_context.statusTitle().showProgress(true);
-    });
+    m_job = new Job(this);
+    m_job->showProgressIn(&m_context.statusTitle());
+    connect(m_job, &Job::finished, this, [this] { endCheck(); });
     // activated: only a user's choice, never a current item set from code.
     connect(m_page->issueCombo(), &QComboBox::activated, this, &PrizeController::showChosenDraw);
     connect(m_page->planCombo(), &QComboBox::activated, this, &PrizeController::showChosenPlan);
@@ -48,9 +42,7 @@ PrizeController::PrizeController(AppContext& context, PrizePage* page, QObject* 
 
 PrizeController::~PrizeController()
 {
-    m_cancel->store(true);
-    if (auto* worker = qobject_cast<QThread*>(m_worker.data()))
-        worker->wait();
+    m_job->cancelAndWait();
 }
 
 void PrizeController::preparePage()
@@ -104,7 +96,7 @@ void PrizeController::showChosenPlan()
     if (combo->currentIndex() < 0)
         return;
     const QString id = QString::number(combo->currentData().toLongLong());
-    const PlanBoxText shown = planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
+    const plans::PlanBoxText shown = plans::planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
     m_previewPlanId = shown.complete ? QString() : id;
     m_page->betsBox()->setReadOnly(!shown.complete);
     m_page->betsBox()->setPlainText(shown.text);
@@ -122,8 +114,6 @@ void PrizeController::appendResults(const QString& results)
 void PrizeController::endCheck()
 {
     m_checking = false;
-    m_progressDelay->stop();
-    m_context.statusTitle().showProgress(false);
     m_page->checkButton()->setEnabled(true);
     emit checkFinished();
 }
@@ -157,52 +147,37 @@ void PrizeController::runCheck()
         return;
     }
 
-    // A plan too large for the box: its stored text is read piece by piece on a worker thread.
+    // A plan too large for the box: its stored text is read piece by piece as a job.
     struct Outcome
     {
         QString resultText;
         QString summary;
     };
-    auto outcome = std::make_shared<Outcome>();
     const app::AppPaths paths = m_context.paths();
     const QDateTime now = m_context.now();
     const QString id = m_previewPlanId;
-    StatusTitle* status = &m_context.statusTitle();
-    auto cancel = m_cancel;
-    status->setProgressMax(PROGRESS_MAX);
-    status->setProgressPos(0);
-    m_progressDelay->start(PROGRESS_DELAY_MS);
-    QThread* thread = QThread::create([outcome, paths, now, id, reds, blue, status, cancel] {
-        plans::PlanStore store(paths, now); // a connection of its own for this thread
-        const qint64 total = store.planResultBytes(id);
-        prize::PrizeChecker checker(reds, blue);
-        checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
-        qint64 read = 0;
-        int shownPermille = 0;
-        store.readPlanResult(id, [&](const char* data, qsizetype size) {
-            if (cancel->load())
-                return false;
-            checker.feed({data, static_cast<std::size_t>(size)});
-            read += size;
-            const int permille = total > 0 ? static_cast<int>(read * PROGRESS_MAX / total) : PROGRESS_MAX;
-            if (permille != shownPermille) {
-                shownPermille = permille;
-                status->setProgressPos(permille);
-            }
-            return true;
+    m_job->start(
+        [paths, now, id, reds, blue](const common::TaskControl& control) {
+            plans::PlanStore store(paths, now); // a connection of its own for this thread
+            const qint64 total = store.planResultBytes(id);
+            prize::PrizeChecker checker(reds, blue);
+            checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
+            quint64 read = 0;
+            store.readPlanResult(id, [&](const char* data, qsizetype size) {
+                if (control.stopRequested())
+                    return false;
+                checker.feed({data, static_cast<std::size_t>(size)});
+                read += static_cast<quint64>(size);
+                control.report(read, static_cast<quint64>(qMax<qint64>(total, 1)));
+                return true;
+            });
+            checker.finish();
+            return Outcome{checker.resultText(), checker.summary()};
+        },
+        [this](const Outcome& outcome) {
+            appendResults(outcome.resultText);
+            m_context.statusTitle().setText(outcome.summary);
         });
-        checker.finish();
-        outcome->resultText = checker.resultText();
-        outcome->summary = checker.summary();
-    });
-    m_worker = thread;
-    connect(thread, &QThread::finished, this, [this, thread, outcome] {
-        thread->deleteLater();
-        appendResults(outcome->resultText);
-        m_context.statusTitle().setText(outcome->summary);
-        endCheck();
-    });
-    thread->start();
 }
 
 } // namespace gui

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <atomic>
-#include <memory>
-
-class QTimer;
 
 namespace gui {
 
 class AppContext;
+class Job;
 class PrizePage;
 
 /// The prize-check page: the twenty newest draws in "组合框1" with the chosen draw's numbers in "透明标签5"
@@ -19,8 +15,8 @@ class PrizePage;
 /// boxes run their handlers; filling them from code does not.
 ///
 /// A plan too large for a text box shows its first lines in "编辑框2" (read-only then); checking it reads
-/// the whole stored text piece by piece on a worker thread, with the status line's progress bar shown
-/// once it takes longer than half a second.
+/// the whole stored text piece by piece as a job, with the status line's progress bar; closing the window
+/// cancels it.
 class PrizeController : public QObject
 {
     Q_OBJECT
@@ -46,6 +42,8 @@ public:
     void runCheck();
 
     bool isChecking() const { return m_checking; }
+    /// The job that checks a plan too large for the box.
+    Job* job() const { return m_job; }
 
 signals:
     /// A check (or its refusal with a message) has ended and "s_duijiangButton" is enabled again.
@@ -61,9 +59,7 @@ private:
     /// The id of the plan whose start "编辑框2" shows; empty when the box holds the whole bets text.
     QString m_previewPlanId;
     bool m_checking = false;
-    QTimer* m_progressDelay = nullptr;
-    QPointer<QObject> m_worker;
-    std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
+    Job* m_job = nullptr;
 };
 
 } // namespace gui

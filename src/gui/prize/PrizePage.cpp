@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "gui/app/PictureButton.h"
+#include "gui/prize/PrizeController.h"
 
 namespace gui {
 
@@ -44,6 +45,20 @@ PrizePage::PrizePage(QWidget* parent) : QWidget(parent)
 
     m_check = new PictureButton(QStringLiteral("s_duijiangButton"), QStringLiteral("开始对奖"), this);
     m_check->setGeometry(333, 214, 88, 32);
+}
+
+void PrizePage::connectFeatures(AppContext& context)
+{
+    if (!m_controller)
+        m_controller = new PrizeController(context, this, this);
+}
+
+void PrizePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_bets->setGeometry(5, 80, 260, height() - 80 - 8);
+    m_check->setGeometry(m_bets->x() + m_bets->width() + 10, m_bets->y() + 50, m_check->width(), m_check->height());
+    m_results->setGeometry(m_check->x() + m_check->width() + 10, m_bets->y(), m_bets->width(), m_bets->height());
 }
 
 } // namespace gui

@@ -8,7 +8,9 @@ class QPlainTextEdit;
 
 namespace gui {
 
+class AppContext;
 class PictureButton;
+class PrizeController;
 
 /// Page "moni" of "mainJia": a recent draw ("组合框1" with its red and blue labels), a saved plan
 /// ("jg_ListBox"), the plan's bets ("编辑框2"), the check button and the results ("编辑框3").
@@ -27,6 +29,14 @@ public:
     QPlainTextEdit* resultsBox() const { return m_results; }
     PictureButton* checkButton() const { return m_check; }
 
+    /// Makes the page work: creates its controller (a child of the page). `context` must outlive the page.
+    void connectFeatures(AppContext& context);
+    PrizeController* controller() const { return m_controller; }
+
+protected:
+    /// The bets and the results as two columns down to the page's bottom, the check button between them.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QComboBox* m_issues = nullptr;
     QComboBox* m_plans = nullptr;
@@ -35,6 +45,7 @@ private:
     QPlainTextEdit* m_bets = nullptr;
     QPlainTextEdit* m_results = nullptr;
     PictureButton* m_check = nullptr;
+    PrizeController* m_controller = nullptr;
 };
 
 } // namespace gui

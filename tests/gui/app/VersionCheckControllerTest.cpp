@@ -90,8 +90,8 @@ TEST_F(VersionCheckControllerTest, RetriesOrStopsByWhatTheFileSays)
         if (c.retryMs) {
             EXPECT_EQ(check->updateTimer()->interval(), c.retryMs);
         }
+        // Only the notice timer opens the notice.
         EXPECT_FALSE(check->noticeTimer()->isActive());
-        QTest::qWait(80);
         EXPECT_EQ(check->noticeWindow(), nullptr);
         delete check;
     }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -102,7 +103,8 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == kNoNetwork; }, 5000));
     EXPECT_FALSE(chain->usedBuiltin());
-    QTest::qWait(60);
+    QSignalSpy polls(timer(u"检测网络时钟"), &QTimer::timeout);
+    ASSERT_TRUE(polls.wait(5000)) << "it goes on polling";
     EXPECT_TRUE(timer(u"检测网络时钟")->isActive());
     EXPECT_EQ(zipRequests(), 0);
 

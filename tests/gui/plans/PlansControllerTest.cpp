@@ -98,8 +98,6 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     f.context->cast().castingMethod = 2;
     const QString bets = u"01 02 03 04 05 06|07\r\n01 02 03 04 05 07|07\r\n"_s;
     f.window->castingPage()->betListBox()->setText(bets);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-
     f.save();
     EXPECT_EQ(f.status(), u"方案保存成功！"_s);
     auto rows = f.store().planRows();
@@ -111,7 +109,7 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     EXPECT_EQ(first.presult, bets);
     const auto saved = common::parseDateTimeText(first.ptime);
     ASSERT_TRUE(saved.has_value());
-    EXPECT_GE(*saved, before);
+    EXPECT_EQ(*saved, testsupport::fixedNow()) << "saved at the window's clock";
 
     // A second save, with "haolist" empty: the next id, the same name, no bets.
     f.window->castingPage()->betListBox()->clear();

@@ -3,10 +3,8 @@
 #include <QString>
 
 namespace plans {
-class PlanStore;
-}
 
-namespace gui {
+class PlanStore;
 
 /// Plans up to this size (UTF-8 bytes, about 95,000 bets) are shown whole in a text box.
 inline constexpr qint64 PLAN_BOX_LIMIT_BYTES = 2 * 1024 * 1024;
@@ -21,7 +19,7 @@ struct PlanBoxText
     QString text;
     bool complete = true;
 };
-PlanBoxText planTextForBox(plans::PlanStore& store, const QString& id, qint64 limitBytes = PLAN_BOX_LIMIT_BYTES,
+PlanBoxText planTextForBox(PlanStore& store, const QString& id, qint64 limitBytes = PLAN_BOX_LIMIT_BYTES,
                            qint64 previewBytes = PLAN_PREVIEW_BYTES);
 
-} // namespace gui
+} // namespace plans

@@ -1,10 +1,10 @@
-#include "gui/plans/PlanTextForBox.h"
+#include "core/plans/PlanTextForBox.h"
 
 #include "core/plans/PlanStore.h"
 
-namespace gui {
+namespace plans {
 
-PlanBoxText planTextForBox(plans::PlanStore& store, const QString& id, qint64 limitBytes, qint64 previewBytes)
+PlanBoxText planTextForBox(PlanStore& store, const QString& id, qint64 limitBytes, qint64 previewBytes)
 {
     const qint64 total = store.planResultBytes(id);
     if (total < 0)
@@ -19,4 +19,4 @@ PlanBoxText planTextForBox(plans::PlanStore& store, const QString& id, qint64 li
     return {text, false};
 }
 
-} // namespace gui
+} // namespace plans

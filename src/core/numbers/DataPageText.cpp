@@ -1,14 +1,14 @@
-#include "core/draws/DataPageText.h"
+#include "core/numbers/DataPageText.h"
 
 #include "core/numbers/NumberStats.h"
 
-namespace draws {
+namespace numbers {
 
-QString dataPageText(const QList<DrawRecord>& newestFirst)
+QString dataPageText(const QList<draws::DrawRecord>& newestFirst)
 {
     QString text = QStringLiteral("分析当前开奖数据中最新") + QString::number(newestFirst.size())
         + QStringLiteral("条记录，以供参考号码的基本走势范围：\r\n") + QString(80, u'-') + QStringLiteral("\r\n");
-    numbers::NumberStats stats;
+    NumberStats stats;
     for (const auto& draw : newestFirst) {
         stats.describeDraw(draw);
         text += stats.text();
@@ -16,4 +16,4 @@ QString dataPageText(const QList<DrawRecord>& newestFirst)
     return text;
 }
 
-} // namespace draws
+} // namespace numbers

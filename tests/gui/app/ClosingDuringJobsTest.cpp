@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+
+#include "core/common/SqliteDb.h"
+#include "core/numbers/BetCost.h"
+#include "core/numbers/NumberFilter.h"
+#include "core/numbers/PlanBets.h"
+#include "gui/GuiFixtures.h"
+#include "gui/app/Job.h"
+#include "gui/casting/CastingPage.h"
+#include "gui/numbers/BetListView.h"
+#include "gui/numbers/BetsController.h"
+#include "gui/plans/PlansController.h"
+#include "gui/prize/PrizeController.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Closing the window while long work runs: the work is cancelled, the window goes at once (a full save of
+// the largest list takes several seconds, its check about two), and nothing half-written stays behind.
+
+namespace {
+
+QString allOf(int top)
+{
+    QStringList n;
+    for (int i = 1; i <= top; ++i)
+        n.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    return n.join(u',');
+}
+
+/// The whole time the window needs to close (Alt+F4 answered Yes) and to be destroyed.
+qint64 closeAndDestroyMs(testsupport::MainWindowFixture& f)
+{
+    f.prompter.answers.push_back(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(f.window->close());
+    f.window.reset();
+    return clock.elapsed();
+}
+
+struct PlanDbState
+{
+    bool intact = false;
+    int plans = -1;
+    bool journalLeft = true;
+};
+
+PlanDbState planDbState(const app::AppPaths& paths)
+{
+    PlanDbState state;
+    const QString file = paths.planDir + u"plan.db"_s;
+    common::SqliteDb db;
+    if (!db.open(file, common::SqliteDb::Mode::ReadWrite))
+        return state;
+    auto check = db.prepare("PRAGMA integrity_check");
+    state.intact = check.next() && check.columnText(0) == u"ok"_s;
+    auto count = db.prepare("SELECT count(*) FROM planTable");
+    if (count.next())
+        state.plans = count.columnInt(0);
+    state.journalLeft = QFile::exists(file + u"-journal"_s);
+    return state;
+}
+
+plans::PlanRecord planFor(const QString& issue)
+{
+    return {0, u"针对"_s + issue + u"期预测方案"_s, u"2026-8-21-9:0:0"_s, issue, 3, {}};
+}
+
+struct BetsWindow : testsupport::MainWindowFixture
+{
+    BetsWindow() { testsupport::writeDrawDatabase(root.paths, testsupport::realDraws()); }
+
+    gui::BetsController* bets() const { return window->castingPage()->betsController(); }
+
+    /// Expands the boxes into "haolist" and waits for it.
+    void expand(const QString& reds, const QString& blues)
+    {
+        find<QLineEdit>(u"电话框"_s)->setText(reds);
+        find<QLineEdit>(u"QQ框"_s)->setText(blues);
+        QSignalSpy finished(bets(), &gui::BetsController::workFinished);
+        find<QAbstractButton>(u"s_mntzButton"_s)->click();
+        ASSERT_TRUE(finished.wait(60000));
+    }
+};
+
+} // namespace
+
+TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
+{
+    // Closed while the text is being written (the row itself is sized in one statement before that, which
+    // cannot be stopped part way).
+    BetsWindow f;
+    f.expand(allOf(33), allOf(16));
+    ASSERT_NE(f.bets()->job(), nullptr);
+    QSignalSpy progressed(f.bets()->job(), &gui::Job::progressed);
+    bool reported = false;
+    f.bets()->savePlan(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)), planFor(u"2026097"_s),
+                       [&](bool) { reported = true; });
+    ASSERT_TRUE(f.bets()->isBusy());
+    ASSERT_TRUE(progressed.wait(60000));
+
+    EXPECT_LT(closeAndDestroyMs(f), 1000);
+    EXPECT_FALSE(reported) << "a cancelled save reports nothing";
+    const PlanDbState db = planDbState(f.root.paths);
+    EXPECT_TRUE(db.intact);
+    EXPECT_EQ(db.plans, 0);
+    EXPECT_FALSE(db.journalLeft);
+}
+
+TEST(ClosingDuringJobs, FilteringTheLargestListEndsAtOnce)
+{
+    BetsWindow f;
+    f.expand(allOf(33), allOf(16));
+    f.find<QAbstractButton>(u"s_zhinengButton"_s)->click();
+    ASSERT_TRUE(f.bets()->isBusy());
+    QSignalSpy finished(f.bets()->job(), &gui::Job::finished);
+    EXPECT_LT(closeAndDestroyMs(f), 1000);
+    EXPECT_TRUE(finished.isEmpty()) << "nothing is delivered to a window that is gone";
+}
+
+TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
+{
+    BetsWindow f;
+    const numbers::BetList largest = numbers::BetCost::expandAndPrice(allOf(33), allOf(16)).bets;
+    qint64 id = 0;
+    {
+        plans::PlanStore store(f.root.paths, f.context->now());
+        ASSERT_TRUE(numbers::insertPlanWithBets(store, planFor(u"2026097"_s), largest));
+        id = store.lastInsertId();
+    }
+    f.window->setFeaturesEnabled(true);
+    f.find<QAbstractButton>(u"s_mndjButton"_s)->click();
+    auto* plansBox = f.find<QComboBox>(u"jg_ListBox"_s);
+    plansBox->setCurrentIndex(1);
+    f.window->prizeController()->showChosenPlan();
+    ASSERT_TRUE(f.find<QPlainTextEdit>(u"编辑框2"_s)->isReadOnly()) << "the plan is too large for the box";
+
+    gui::Job* job = f.window->prizeController()->job();
+    QSignalSpy progressed(job, &gui::Job::progressed);
+    f.find<QAbstractButton>(u"s_duijiangButton"_s)->click();
+    ASSERT_TRUE(f.window->prizeController()->isChecking());
+    ASSERT_TRUE(progressed.wait(60000));
+    EXPECT_LT(closeAndDestroyMs(f), 1000);
+
+    EXPECT_TRUE(planDbState(f.root.paths).intact);
+    plans::PlanStore store(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)));
+    EXPECT_EQ(store.planResultBytes(QString::number(id)), static_cast<qint64>(largest.utf8Size()));
+}
+
+TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)
+{
+    BetsWindow f;
+    f.expand(allOf(20), allOf(3));
+    f.window->castingPage()->reportBox()->setPlainText(u"卦"_s);
+    QSignalSpy saved(f.window->plansController(), &gui::PlansController::saveFinished);
+    f.find<QAbstractButton>(u"s_zhinengButton"_s)->click();
+    ASSERT_TRUE(f.bets()->isBusy());
+    f.find<QAbstractButton>(u"s_savrfaButton"_s)->click();
+    EXPECT_TRUE(saved.isEmpty()) << "the save waits for the filter";
+
+    ASSERT_TRUE(saved.wait(60000));
+    EXPECT_TRUE(saved.first().first().toBool());
+    EXPECT_EQ(f.window->statusLabel()->text(), u"方案保存成功！"_s);
+    const auto rows = f.context->planStore().planRows();
+    ASSERT_EQ(rows.size(), 1);
+    const QString stored = f.context->planStore().planResult(QString::number(rows[0].id));
+    EXPECT_EQ(stored, f.window->castingPage()->betListBox()->bets().text());
+    const auto all = numbers::BetCost::expandAndPrice(allOf(20), allOf(3)).bets;
+    EXPECT_EQ(stored, numbers::NumberFilter::fromDraws(f.root.paths).filterBets(all).text());
+}
