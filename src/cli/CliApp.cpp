@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "cli/BacktestCommand.h"
 #include "cli/CalendarCommand.h"
 #include "cli/CombineCommand.h"
 #include "cli/DrawsCommands.h"
@@ -22,6 +23,7 @@ CliApp::CliApp()
     add(std::make_unique<CombineCommand>());
     add(std::make_unique<FilterCommand>());
     add(std::make_unique<StatsCommand>());
+    add(std::make_unique<BacktestCommand>());
     add(makeDrawsCommand());
 }
 

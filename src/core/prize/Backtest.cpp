@@ -1,0 +1,296 @@
+#include "core/prize/Backtest.h"
+
+#include <bit>
+#include <optional>
+#include <span>
+
+#include "core/numbers/BetList.h"
+#include "core/prize/PrizeChecker.h"
+
+namespace prize {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int RED_MAX = 33;
+constexpr int BLUE_MAX = 16;
+
+/// A whole number from digits and spaces around them ("07", " 7"); nullopt otherwise.
+std::optional<int> numberOf(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+/// Six distinct reds 1..33 as a mask, or 0.
+quint64 redMaskOf(std::span<const std::string_view> reds)
+{
+    if (reds.size() != 6)
+        return 0;
+    quint64 mask = 0;
+    for (const auto r : reds) {
+        const auto n = numberOf(r);
+        if (!n || *n < 1 || *n > RED_MAX || (mask & (quint64(1) << *n)))
+            return 0;
+        mask |= quint64(1) << *n;
+    }
+    return mask;
+}
+
+struct DrawMasks
+{
+    quint64 reds = 0;
+    int blue = 0;
+};
+
+std::optional<DrawMasks> drawOf(const draws::DrawRecord& d)
+{
+    std::vector<std::string_view> parts;
+    const QByteArray hong = d.hong.toLatin1();
+    std::string_view rest(hong.constData(), static_cast<std::size_t>(hong.size()));
+    while (!rest.empty()) {
+        const auto space = rest.find(' ');
+        if (space != 0)
+            parts.push_back(rest.substr(0, space));
+        if (space == std::string_view::npos)
+            break;
+        rest.remove_prefix(space + 1);
+    }
+    const quint64 reds = redMaskOf(parts);
+    const QByteArray lan = d.lan.toLatin1();
+    const auto blue = numberOf(std::string_view(lan.constData(), static_cast<std::size_t>(lan.size())));
+    if (reds == 0 || !blue || *blue < 1 || *blue > BLUE_MAX)
+        return std::nullopt;
+    return DrawMasks{reds, *blue};
+}
+
+QString grouped(quint64 v)
+{
+    return QString::number(v);
+}
+
+} // namespace
+
+int tierOf(int redHits, bool blueHit)
+{
+    static constexpr int tiers[7][2] = {{0, 6}, {0, 6}, {0, 6}, {0, 5}, {5, 4}, {4, 3}, {2, 1}};
+    if (redHits < 0 || redHits > 6)
+        return 0;
+    return tiers[redHits][blueHit ? 1 : 0];
+}
+
+quint64 tierWays(int tier)
+{
+    quint64 ways = 0;
+    for (int k = 0; k <= 6; ++k) {
+        const quint64 redSets = numbers::binomial(6, k) * numbers::binomial(RED_MAX - 6, 6 - k);
+        if (tierOf(k, true) == tier)
+            ways += redSets;
+        if (tierOf(k, false) == tier)
+            ways += redSets * (BLUE_MAX - 1);
+    }
+    return tier >= 1 && tier <= 6 ? ways : 0;
+}
+
+quint64 fixedPrizeYuan(int tier)
+{
+    switch (tier) {
+    case 3:
+        return 3000;
+    case 4:
+        return 200;
+    case 5:
+        return 10;
+    case 6:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+QString oddsText(int tier)
+{
+    const quint64 ways = tierWays(tier);
+    if (ways == 0)
+        return {};
+    const QString fraction = QString::number(ways) + u'/' + QString::number(ALL_OUTCOMES);
+    if (ways == 1)
+        return fraction;
+    return fraction + u" ≈ 1/" + QString::number(static_cast<double>(ALL_OUTCOMES) / static_cast<double>(ways), 'f', 1);
+}
+
+void BacktestBets::addLine(std::string_view line)
+{
+    // One reading of a bet line for the whole program: this is the prize check's reader.
+    static thread_local std::vector<std::string_view> redParts;
+    std::string_view blue;
+    if (!splitBetLine(line, redParts, blue))
+        return;
+    const quint64 mask = redMaskOf(redParts);
+    const auto b = numberOf(blue);
+    if (mask == 0 || !b || *b < 1 || *b > BLUE_MAX) {
+        ++unusableLines;
+        return;
+    }
+    reds.push_back(mask);
+    blues.push_back(static_cast<quint8>(*b));
+}
+
+void BacktestBets::addText(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const auto lf = utf8.find('\n');
+        std::string_view line = utf8.substr(0, lf);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        addLine(line);
+        if (lf == std::string_view::npos)
+            break;
+        utf8.remove_prefix(lf + 1);
+    }
+}
+
+void BacktestBets::feed(std::string_view piece)
+{
+    const auto lastLf = piece.rfind('\n');
+    if (lastLf == std::string_view::npos) {
+        m_pending.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        return;
+    }
+    if (!m_pending.isEmpty()) {
+        const auto firstLf = piece.find('\n');
+        m_pending.append(piece.data(), static_cast<qsizetype>(firstLf + 1));
+        addText(std::string_view(m_pending.constData(), static_cast<std::size_t>(m_pending.size())));
+        m_pending.clear();
+        piece.remove_prefix(firstLf + 1);
+        if (piece.empty())
+            return;
+    }
+    const auto end = piece.rfind('\n') + 1;
+    addText(piece.substr(0, end));
+    m_pending.append(piece.data() + end, static_cast<qsizetype>(piece.size() - end));
+}
+
+void BacktestBets::finish()
+{
+    addText(std::string_view(m_pending.constData(), static_cast<std::size_t>(m_pending.size())));
+    m_pending.clear();
+}
+
+BacktestBets BacktestBets::fromText(const QString& text)
+{
+    BacktestBets bets;
+    const QByteArray utf8 = text.toUtf8();
+    bets.addText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return bets;
+}
+
+quint64 BacktestSummary::fixedPrizesYuan() const
+{
+    quint64 sum = 0;
+    for (int t = 3; t <= 6; ++t)
+        sum += wins[static_cast<std::size_t>(t)] * fixedPrizeYuan(t);
+    return sum;
+}
+
+double BacktestSummary::returnPercent() const
+{
+    const quint64 cost = costYuan();
+    return cost == 0 ? 0.0 : 100.0 * static_cast<double>(fixedPrizesYuan()) / static_cast<double>(cost);
+}
+
+double BacktestSummary::expectedWins(int tier) const
+{
+    return static_cast<double>(bets) * draws * static_cast<double>(tierWays(tier)) / static_cast<double>(ALL_OUTCOMES);
+}
+
+QString BacktestSummary::text() const
+{
+    QString out;
+    if (draws == 0)
+        out += u"回测范围内没有开奖数据。\n"_s;
+    else
+        out += u"回测范围:第" + firstIssue + u"期至第" + lastIssue + u"期,共" + QString::number(draws) + u"期;每期投注"
+               + grouped(bets) + u"注。\n";
+    out += u"奖级\t中奖注次\t单注中奖概率\t随机期望注次\t单注奖金\n"_s;
+    for (int t = 1; t <= 6; ++t) {
+        out += tierLabel(t).chopped(1) + u'\t' + QString::number(wins[static_cast<std::size_t>(t)]) + u'\t' + oddsText(t)
+               + u'\t' + QString::number(expectedWins(t), 'f', 2) + u'\t'
+               + (fixedPrizeYuan(t) ? QString::number(fixedPrizeYuan(t)) + u"元" : u"浮动"_s) + u'\n';
+    }
+    out += u"投入:" + grouped(costYuan()) + u"元(" + grouped(bets * static_cast<quint64>(draws)) + u"注次×2元)\n";
+    out += u"三至六等奖固定奖金合计:" + grouped(fixedPrizesYuan()) + u"元(一、二等奖奖金浮动,只计次数,未计入)\n";
+    out += u"回报率:" + QString::number(returnPercent(), 'f', 2) + u"%\n";
+    if (cancelled)
+        out += u"回测已取消,以上为已完成部分。\n"_s;
+    return out;
+}
+
+QList<draws::DrawRecord> newestDraws(const QList<draws::DrawRecord>& oldestFirst, int count)
+{
+    if (count <= 0)
+        return {};
+    return oldestFirst.mid(std::max<qsizetype>(0, oldestFirst.size() - count));
+}
+
+QList<draws::DrawRecord> drawsBetween(const QList<draws::DrawRecord>& oldestFirst, const QString& from, const QString& to)
+{
+    QList<draws::DrawRecord> out;
+    for (const auto& d : oldestFirst) {
+        if ((from.isEmpty() || d.qihao >= from) && (to.isEmpty() || d.qihao <= to))
+            out.append(d);
+    }
+    return out;
+}
+
+BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRecord>& draws,
+                            const BacktestProgress& progress)
+{
+    BacktestSummary s;
+    s.bets = bets.count();
+    const std::size_t n = bets.reds.size();
+    const quint64* const reds = bets.reds.data();
+    const quint8* const blues = bets.blues.data();
+    // Wins by red hits x 2 + blue hit, mapped to tiers once at the end.
+    std::array<quint64, 14> byHits{};
+    const int total = static_cast<int>(draws.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && (i & 31) == 0 && !progress(i, total)) {
+            s.cancelled = true;
+            break;
+        }
+        const auto drawn = drawOf(draws[i]);
+        if (!drawn)
+            continue;
+        if (s.draws == 0)
+            s.firstIssue = draws[i].qihao;
+        s.lastIssue = draws[i].qihao;
+        ++s.draws;
+        const quint64 drawnReds = drawn->reds;
+        const auto drawnBlue = static_cast<quint8>(drawn->blue);
+        for (std::size_t b = 0; b < n; ++b)
+            ++byHits[static_cast<std::size_t>(std::popcount(reds[b] & drawnReds) * 2 + (blues[b] == drawnBlue ? 1 : 0))];
+    }
+    if (progress && !s.cancelled)
+        progress(total, total);
+    for (int k = 0; k <= 6; ++k) {
+        for (int hit = 0; hit <= 1; ++hit)
+            s.wins[static_cast<std::size_t>(tierOf(k, hit == 1))] += byHits[static_cast<std::size_t>(k * 2 + hit)];
+    }
+    s.wins[0] = 0;
+    return s;
+}
+
+} // namespace prize
