@@ -61,7 +61,8 @@ QString tenThousandBets()
             reds << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         }
         reds.sort();
-        text += reds.join(u' ') + u'|' + QStringLiteral("%1").arg(rng.bounded(1, 17), 2, 10, QLatin1Char('0')) + u"\r\n";
+        text +=
+            reds.join(u' ') + u'|' + QStringLiteral("%1").arg(rng.bounded(1, 17), 2, 10, QLatin1Char('0')) + u"\r\n";
     }
     return text;
 }

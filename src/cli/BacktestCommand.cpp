@@ -15,10 +15,12 @@ QString BacktestCommand::summary() const
 void BacktestCommand::declare(ArgParser& parser) const
 {
     parser.option(QStringLiteral("--last"), QStringLiteral("N"), QStringLiteral("the newest N stored draws"));
-    parser.option(QStringLiteral("--from"), QStringLiteral("ISSUE"), QStringLiteral("first issue of the range (YYYYNNN)"));
+    parser.option(QStringLiteral("--from"), QStringLiteral("ISSUE"),
+                  QStringLiteral("first issue of the range (YYYYNNN)"));
     parser.option(QStringLiteral("--to"), QStringLiteral("ISSUE"), QStringLiteral("last issue of the range (YYYYNNN)"));
-    parser.operands(QStringLiteral("[FILE|-]"), 0, 1,
-                    QStringLiteral("bet lines \"r r r r r r|b\" (a plan, or as combine prints them); stdin when absent or -"));
+    parser.operands(
+        QStringLiteral("[FILE|-]"), 0, 1,
+        QStringLiteral("bet lines \"r r r r r r|b\" (a plan, or as combine prints them); stdin when absent or -"));
 }
 
 QString BacktestCommand::description() const
@@ -46,14 +48,15 @@ int BacktestCommand::run(const ArgParser& args, Context& context)
     const QString from = args.value(QStringLiteral("--from"));
     const QString to = args.value(QStringLiteral("--to"));
     for (const QString& issue : {from, to}) {
-        if (!issue.isEmpty() && (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) { return c.isDigit(); })))
+        if (!issue.isEmpty() &&
+            (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) { return c.isDigit(); })))
             return usageError(context, QStringLiteral("an issue has seven digits YYYYNNN, not \"%1\"").arg(issue));
     }
 
     const QString source = args.operandValues().value(0, QStringLiteral("-"));
     QFile file;
     const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                        : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
     if (!opened)
         return context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
     const auto all = loadAllDraws(context);
@@ -74,7 +77,8 @@ int BacktestCommand::run(const ArgParser& args, Context& context)
             break;
     }
     if (bets.count() == 0)
-        return context.refuse(QStringLiteral("没有可回测的投注号码:每行应为六个不同的红球(01-33)和一个蓝球(01-16),如 01 05 12 20 23 31|07"));
+        return context.refuse(QStringLiteral(
+            "没有可回测的投注号码:每行应为六个不同的红球(01-33)和一个蓝球(01-16),如 01 05 12 20 23 31|07"));
 
     const auto range = byCount ? prize::newestDraws(*all, *last) : prize::drawsBetween(*all, from, to);
     const auto summary = prize::runBacktest(bets, range);

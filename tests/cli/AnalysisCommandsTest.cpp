@@ -52,7 +52,8 @@ TEST_F(AnalysisCommandsTest, StatsOmissionIsATabSeparatedTable)
     EXPECT_EQ(lines[34], u"蓝球\t01\t0\t1\t1"_s);
     EXPECT_EQ(lines[49], u"蓝球\t16\t3\t3\t0"_s);
     // The window defaults to 100 draws, cut to the three there are.
-    EXPECT_TRUE(cli({u"stats"_s, u"--omission"_s}).out.startsWith(u"球\t号码\t当前遗漏\t最大遗漏\t近3期出现次数\n"_s.toUtf8()));
+    EXPECT_TRUE(
+        cli({u"stats"_s, u"--omission"_s}).out.startsWith(u"球\t号码\t当前遗漏\t最大遗漏\t近3期出现次数\n"_s.toUtf8()));
     EXPECT_EQ(cli({u"stats"_s, u"--omission=yes"_s}).exitCode, 2);
 }
 

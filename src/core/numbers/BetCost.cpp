@@ -63,8 +63,8 @@ common::Result<QStringList> readNumbers(const QString& box, int max, const QStri
         bool ok = false;
         const int n = piece.toInt(&ok);
         if (!ok || n < 1 || n > max || piece.startsWith(u'+') || piece.startsWith(u'-'))
-            return common::makeError(QStringLiteral("bad-number"),
-                                     what + u"中的\u201c" + piece + u"\u201d不是01至" + QString::number(max) + u"之间的号码!");
+            return common::makeError(QStringLiteral("bad-number"), what + u"中的\u201c" + piece + u"\u201d不是01至" +
+                                                                       QString::number(max) + u"之间的号码!");
         const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         if (out.contains(text))
             return common::makeError(QStringLiteral("repeated-number"), what + u"中的" + text + u"重复了!");
@@ -120,12 +120,14 @@ common::Result<BetCost::Expansion> BetCost::expandBankers(const QString& bankerB
         return drags.error();
     for (const QString& b : *bankers) {
         if (drags->contains(b))
-            return common::makeError(QStringLiteral("banker-in-drags"), u"胆码" + b + u"同时出现在拖码中,请去掉其中一个!");
+            return common::makeError(QStringLiteral("banker-in-drags"),
+                                     u"胆码" + b + u"同时出现在拖码中,请去掉其中一个!");
     }
     const auto need = 6 - bankers->size();
     if (drags->size() < need)
-        return common::makeError(QStringLiteral("too-few-drags"), u"选择" + QString::number(bankers->size())
-                                                                    + u"个胆码时,拖码至少需要" + QString::number(need) + u"个!");
+        return common::makeError(QStringLiteral("too-few-drags"), u"选择" + QString::number(bankers->size()) +
+                                                                      u"个胆码时,拖码至少需要" + QString::number(need) +
+                                                                      u"个!");
     if (emptyWithoutSpaces(blueBox))
         return common::makeError(QStringLiteral("no-blue"), QString::fromUtf16(MESSAGE_NO_BLUES));
     const auto blues = readNumbers(blueBox, BLUE_MAX, QStringLiteral("蓝球号码"));
@@ -133,7 +135,8 @@ common::Result<BetCost::Expansion> BetCost::expandBankers(const QString& bankerB
         return blues.error();
 
     // Exact: at most C(33, 3) x 16 reds and blues, far below the 64-bit range.
-    const quint64 n = binomial(static_cast<quint64>(drags->size()), static_cast<int>(need)) * static_cast<quint64>(blues->size());
+    const quint64 n =
+        binomial(static_cast<quint64>(drags->size()), static_cast<int>(need)) * static_cast<quint64>(blues->size());
     Expansion out;
     out.label = labelFor(n);
     out.countText = decimal(n);

@@ -7,8 +7,7 @@ namespace numbers {
 namespace {
 
 /// Walks the history once for one kind of ball.
-template<std::size_t N>
-void fill(std::array<BallOmission, N>& balls, const std::vector<quint64>& masks, int window)
+template <std::size_t N> void fill(std::array<BallOmission, N>& balls, const std::vector<quint64>& masks, int window)
 {
     const int total = static_cast<int>(masks.size());
     for (std::size_t i = 0; i < N; ++i) {
@@ -65,9 +64,9 @@ QString OmissionTable::tabSeparated() const
 {
     QString out = u"球\t号码\t当前遗漏\t最大遗漏\t近" + QString::number(window) + u"期出现次数\n";
     const auto add = [&out](const QString& kind, const BallOmission& b) {
-        out += kind + u'\t' + QStringLiteral("%1").arg(b.number, 2, 10, QLatin1Char('0')) + u'\t'
-               + QString::number(b.current) + u'\t' + QString::number(b.longest) + u'\t' + QString::number(b.hits)
-               + u'\n';
+        out += kind + u'\t' + QStringLiteral("%1").arg(b.number, 2, 10, QLatin1Char('0')) + u'\t' +
+               QString::number(b.current) + u'\t' + QString::number(b.longest) + u'\t' + QString::number(b.hits) +
+               u'\n';
     };
     for (const auto& b : reds)
         add(QStringLiteral("红球"), b);

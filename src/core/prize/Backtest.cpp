@@ -222,13 +222,13 @@ QString BacktestSummary::text() const
     if (draws == 0)
         out += u"回测范围内没有开奖数据。\n"_s;
     else
-        out += u"回测范围:第" + firstIssue + u"期至第" + lastIssue + u"期,共" + QString::number(draws) + u"期;每期投注"
-               + grouped(bets) + u"注。\n";
+        out += u"回测范围:第" + firstIssue + u"期至第" + lastIssue + u"期,共" + QString::number(draws) +
+               u"期;每期投注" + grouped(bets) + u"注。\n";
     out += u"奖级\t中奖注次\t单注中奖概率\t随机期望注次\t单注奖金\n"_s;
     for (int t = 1; t <= 6; ++t) {
-        out += tierLabel(t).chopped(1) + u'\t' + QString::number(wins[static_cast<std::size_t>(t)]) + u'\t' + oddsText(t)
-               + u'\t' + QString::number(expectedWins(t), 'f', 2) + u'\t'
-               + (fixedPrizeYuan(t) ? QString::number(fixedPrizeYuan(t)) + u"元" : u"浮动"_s) + u'\n';
+        out += tierLabel(t).chopped(1) + u'\t' + QString::number(wins[static_cast<std::size_t>(t)]) + u'\t' +
+               oddsText(t) + u'\t' + QString::number(expectedWins(t), 'f', 2) + u'\t' +
+               (fixedPrizeYuan(t) ? QString::number(fixedPrizeYuan(t)) + u"元" : u"浮动"_s) + u'\n';
     }
     out += u"投入:" + grouped(costYuan()) + u"元(" + grouped(bets * static_cast<quint64>(draws)) + u"注次×2元)\n";
     out += u"三至六等奖固定奖金合计:" + grouped(fixedPrizesYuan()) + u"元(一、二等奖奖金浮动,只计次数,未计入)\n";
@@ -245,7 +245,8 @@ QList<draws::DrawRecord> newestDraws(const QList<draws::DrawRecord>& oldestFirst
     return oldestFirst.mid(std::max<qsizetype>(0, oldestFirst.size() - count));
 }
 
-QList<draws::DrawRecord> drawsBetween(const QList<draws::DrawRecord>& oldestFirst, const QString& from, const QString& to)
+QList<draws::DrawRecord> drawsBetween(const QList<draws::DrawRecord>& oldestFirst, const QString& from,
+                                      const QString& to)
 {
     QList<draws::DrawRecord> out;
     for (const auto& d : oldestFirst) {
@@ -264,7 +265,7 @@ BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRec
     const quint64* const reds = bets.reds.data();
     const quint8* const blues = bets.blues.data();
     // Wins by red hits x 2 + blue hit, mapped to tiers once at the end.
-    std::array<quint64, 14> byHits{};
+    std::array<std::array<quint64, 14>, 4> tallies{};
     const int total = static_cast<int>(draws.size());
     for (int i = 0; i < total; ++i) {
         if (progress && (i & 31) == 0 && !progress(i, total)) {
@@ -280,14 +281,24 @@ BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRec
         ++s.draws;
         const quint64 drawnReds = drawn->reds;
         const auto drawnBlue = static_cast<quint8>(drawn->blue);
-        for (std::size_t b = 0; b < n; ++b)
-            ++byHits[static_cast<std::size_t>(std::popcount(reds[b] & drawnReds) * 2 + (blues[b] == drawnBlue ? 1 : 0))];
+        // Four tallies in turn: most bets fall in the same few cells, and one tally would make every
+        // increment wait for the one before.
+        std::size_t b = 0;
+        for (; b + 4 <= n; b += 4) {
+            for (std::size_t j = 0; j < 4; ++j)
+                ++tallies[j][static_cast<std::size_t>(std::popcount(reds[b + j] & drawnReds) * 2 +
+                                                      (blues[b + j] == drawnBlue ? 1 : 0))];
+        }
+        for (; b < n; ++b)
+            ++tallies[0][static_cast<std::size_t>(std::popcount(reds[b] & drawnReds) * 2 +
+                                                  (blues[b] == drawnBlue ? 1 : 0))];
     }
     if (progress && !s.cancelled)
         progress(total, total);
     for (int k = 0; k <= 6; ++k) {
         for (int hit = 0; hit <= 1; ++hit)
-            s.wins[static_cast<std::size_t>(tierOf(k, hit == 1))] += byHits[static_cast<std::size_t>(k * 2 + hit)];
+            for (const auto& tally : tallies)
+                s.wins[static_cast<std::size_t>(tierOf(k, hit == 1))] += tally[static_cast<std::size_t>(k * 2 + hit)];
     }
     s.wins[0] = 0;
     return s;

@@ -57,8 +57,8 @@ struct BacktestSummary
 {
     quint64 bets = 0;
     int draws = 0;
-    QString firstIssue; ///< oldest draw checked
-    QString lastIssue;  ///< newest draw checked
+    QString firstIssue;            ///< oldest draw checked
+    QString lastIssue;             ///< newest draw checked
     std::array<quint64, 7> wins{}; ///< wins[t]: bet-draw pairs that won tier t (1..6)
     bool cancelled = false;
 

@@ -53,8 +53,8 @@ struct BankerCountCase
 
 // Edges: one banker, five bankers, the fewest drags a banker count allows, every red in play.
 const BankerCountCase kBankerCounts[] = {
-    {1, 5, 1}, {1, 32, 16}, {2, 4, 1}, {2, 10, 3}, {3, 3, 2}, {3, 30, 16}, {4, 2, 1}, {4, 29, 5}, {5, 1, 1},
-    {5, 28, 16},
+    {1, 5, 1},   {1, 32, 16}, {2, 4, 1},  {2, 10, 3}, {3, 3, 2},
+    {3, 30, 16}, {4, 2, 1},   {4, 29, 5}, {5, 1, 1},  {5, 28, 16},
 };
 
 } // namespace
@@ -63,10 +63,11 @@ TEST(BankerBets, CountIsTheBinomialTimesTheBlues)
 {
     for (const auto& c : kBankerCounts) {
         SCOPED_TRACE(testing::Message() << c.bankers << " bankers, " << c.drags << " drags, " << c.blues << " blues");
-        const auto e = BetCost::expandBankers(range(1, c.bankers), range(c.bankers + 1, c.bankers + c.drags),
-                                              range(1, c.blues));
+        const auto e =
+            BetCost::expandBankers(range(1, c.bankers), range(c.bankers + 1, c.bankers + c.drags), range(1, c.blues));
         ASSERT_TRUE(e.ok()) << e.error().message.toStdString();
-        const quint64 expected = numbers::binomial(static_cast<quint64>(c.drags), 6 - c.bankers) * static_cast<quint64>(c.blues);
+        const quint64 expected =
+            numbers::binomial(static_cast<quint64>(c.drags), 6 - c.bankers) * static_cast<quint64>(c.blues);
         EXPECT_FALSE(e->tooMany);
         EXPECT_EQ(e->bets.count(), expected);
         EXPECT_EQ(e->countText, QString::number(expected));
@@ -105,8 +106,12 @@ TEST(BankerBets, StreamEqualsThePlainExpansionFilteredForTheBankers)
         EXPECT_EQ(linesOf(e->bets.toUtf8()), expected);
         // Small chunks and LF line ends take the same path through the writer in many pieces.
         QByteArray lf;
-        e->bets.writeUtf8([&lf](const char* d, qsizetype n) { lf.append(d, n); return true; }, 1024,
-                          BetList::LineEnd::Lf);
+        e->bets.writeUtf8(
+            [&lf](const char* d, qsizetype n) {
+                lf.append(d, n);
+                return true;
+            },
+            1024, BetList::LineEnd::Lf);
         EXPECT_EQ(QString::fromUtf8(lf), expected.join(u'\n') + u'\n');
         ASSERT_EQ(e->bets.count(), static_cast<quint64>(expected.size()));
         for (qsizetype i = 0; i < expected.size(); ++i)
@@ -142,7 +147,8 @@ TEST(BankerBets, RefusesBadInputWithAClearMessage)
         {"red above 33", "34", "01,02,03,04,05", "01", "bad-number", u"胆码中的\u201c34\u201d不是01至33之间的号码!"},
         {"not a number", "01", "02,03,x4,05,06", "01", "bad-number", u"拖码中的\u201cx4\u201d不是01至33之间的号码!"},
         {"repeated drag", "01", "02,03,03,05,06", "01", "repeated-number", u"拖码中的03重复了!"},
-        {"blue above 16", "01", "02,03,04,05,06", "17", "bad-number", u"蓝球号码中的\u201c17\u201d不是01至16之间的号码!"},
+        {"blue above 16", "01", "02,03,04,05,06", "17", "bad-number",
+         u"蓝球号码中的\u201c17\u201d不是01至16之间的号码!"},
         {"no blue", "01", "02,03,04,05,06", "  ", "no-blue", u"系统未提供蓝号号码,至少一个,多个以逗号分割!"},
     };
     for (const auto& c : cases) {
@@ -160,7 +166,8 @@ TEST(BankerBets, FilterJudgesOnlyTheBankerBets)
     const auto e = BetCost::expandBankers(u"03"_s, range(4, 14), u"01,02"_s);
     ASSERT_TRUE(e.ok());
     // One stored draw among the banker bets, one that holds no banker; sums 40..90 kept.
-    const quint64 drawnWithBanker = (1ull << 3) | (1ull << 10) | (1ull << 11) | (1ull << 12) | (1ull << 13) | (1ull << 14);
+    const quint64 drawnWithBanker =
+        (1ull << 3) | (1ull << 10) | (1ull << 11) | (1ull << 12) | (1ull << 13) | (1ull << 14);
     const quint64 drawnWithout = (1ull << 4) | (1ull << 5) | (1ull << 6) | (1ull << 7) | (1ull << 8) | (1ull << 9);
     const numbers::NumberFilter filter({drawnWithBanker, drawnWithout}, numbers::SumRange{40, 90});
     const BetList combined = filter.filterBets(e->bets);

@@ -56,7 +56,8 @@ TEST(NumberOmission, CurrentAndLongestOmissionAndHitsOfEveryBall)
     EXPECT_EQ(t.window, 3);
     for (const auto& c : kBalls) {
         SCOPED_TRACE(c.name);
-        const auto& b = c.red ? t.reds[static_cast<std::size_t>(c.number - 1)] : t.blues[static_cast<std::size_t>(c.number - 1)];
+        const auto& b =
+            c.red ? t.reds[static_cast<std::size_t>(c.number - 1)] : t.blues[static_cast<std::size_t>(c.number - 1)];
         EXPECT_EQ(b.number, c.number);
         EXPECT_EQ(b.current, c.current);
         EXPECT_EQ(b.longest, c.longest);

@@ -83,7 +83,8 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
     for (qsizetype step : {1, 3, 7, 64}) {
         BacktestBets pieces;
         for (qsizetype at = 0; at < utf8.size(); at += step)
-            pieces.feed(std::string_view(utf8.constData() + at, static_cast<std::size_t>(std::min(step, utf8.size() - at))));
+            pieces.feed(
+                std::string_view(utf8.constData() + at, static_cast<std::size_t>(std::min(step, utf8.size() - at))));
         pieces.finish();
         EXPECT_EQ(pieces.reds, bets.reds) << step;
         EXPECT_EQ(pieces.blues, bets.blues) << step;
@@ -100,8 +101,8 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
     EXPECT_EQ(s.lastIssue, u"2026002"_s);
     const std::array<quint64, 7> wins = {0, 1, 0, 0, 1, 0, 2};
     EXPECT_EQ(s.wins, wins);
-    EXPECT_EQ(s.costYuan(), 12u);          // 3 bets x 2 draws x 2 yuan
-    EXPECT_EQ(s.fixedPrizesYuan(), 210u);  // 200 + 5 + 5; the first prize is only counted
+    EXPECT_EQ(s.costYuan(), 12u);         // 3 bets x 2 draws x 2 yuan
+    EXPECT_EQ(s.fixedPrizesYuan(), 210u); // 200 + 5 + 5; the first prize is only counted
     EXPECT_DOUBLE_EQ(s.returnPercent(), 1750.0);
     EXPECT_DOUBLE_EQ(s.expectedWins(1), 6.0 / 17721088.0);
     EXPECT_DOUBLE_EQ(s.expectedWins(6), 6.0 * 1043640.0 / 17721088.0);
