@@ -76,11 +76,6 @@ std::optional<DrawMasks> drawOf(const draws::DrawRecord& d)
     return DrawMasks{reds, *blue};
 }
 
-QString grouped(quint64 v)
-{
-    return QString::number(v);
-}
-
 } // namespace
 
 int tierOf(int redHits, bool blueHit)
@@ -216,26 +211,44 @@ double BacktestSummary::expectedWins(int tier) const
     return static_cast<double>(bets) * draws * static_cast<double>(tierWays(tier)) / static_cast<double>(ALL_OUTCOMES);
 }
 
-QString BacktestSummary::text() const
+QString BacktestSummary::rangeText() const
 {
-    QString out;
     if (draws == 0)
-        out += u"回测范围内没有开奖数据。\n"_s;
-    else
-        out += u"回测范围:第" + firstIssue + u"期至第" + lastIssue + u"期,共" + QString::number(draws) +
-               u"期;每期投注" + grouped(bets) + u"注。\n";
-    out += u"奖级\t中奖注次\t单注中奖概率\t随机期望注次\t单注奖金\n"_s;
-    for (int t = 1; t <= 6; ++t) {
-        out += tierLabel(t).chopped(1) + u'\t' + QString::number(wins[static_cast<std::size_t>(t)]) + u'\t' +
-               oddsText(t) + u'\t' + QString::number(expectedWins(t), 'f', 2) + u'\t' +
-               (fixedPrizeYuan(t) ? QString::number(fixedPrizeYuan(t)) + u"元" : u"浮动"_s) + u'\n';
-    }
-    out += u"投入:" + grouped(costYuan()) + u"元(" + grouped(bets * static_cast<quint64>(draws)) + u"注次×2元)\n";
-    out += u"三至六等奖固定奖金合计:" + grouped(fixedPrizesYuan()) + u"元(一、二等奖奖金浮动,只计次数,未计入)\n";
+        return u"回测范围内没有开奖数据。\n"_s;
+    return u"回测范围:第" + firstIssue + u"期至第" + lastIssue + u"期,共" + QString::number(draws) + u"期;每期投注" +
+           QString::number(bets) + u"注。\n";
+}
+
+QStringList BacktestSummary::tableHeadings()
+{
+    return {u"奖级"_s, u"中奖注次"_s, u"单注中奖概率"_s, u"随机期望注次"_s, u"单注奖金"_s};
+}
+
+QStringList BacktestSummary::tierRow(int tier) const
+{
+    return {tierLabel(tier).chopped(1), QString::number(wins[static_cast<std::size_t>(tier)]), oddsText(tier),
+            QString::number(expectedWins(tier), 'f', 2),
+            fixedPrizeYuan(tier) ? QString::number(fixedPrizeYuan(tier)) + u"元" : u"浮动"_s};
+}
+
+QString BacktestSummary::totalsText() const
+{
+    QString out = u"投入:" + QString::number(costYuan()) + u"元(" +
+                  QString::number(bets * static_cast<quint64>(draws)) + u"注次×2元)\n";
+    out +=
+        u"三至六等奖固定奖金合计:" + QString::number(fixedPrizesYuan()) + u"元(一、二等奖奖金浮动,只计次数,未计入)\n";
     out += u"回报率:" + QString::number(returnPercent(), 'f', 2) + u"%\n";
     if (cancelled)
         out += u"回测已取消,以上为已完成部分。\n"_s;
     return out;
+}
+
+QString BacktestSummary::text() const
+{
+    QString out = rangeText() + tableHeadings().join(u'\t') + u'\n';
+    for (int t = 1; t <= 6; ++t)
+        out += tierRow(t).join(u'\t') + u'\n';
+    return out + totalsText();
 }
 
 QList<draws::DrawRecord> newestDraws(const QList<draws::DrawRecord>& oldestFirst, int count)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -69,8 +70,15 @@ struct BacktestSummary
     double returnPercent() const;
     /// Wins of `tier` one would expect by chance: bets x draws x tierWays / ALL_OUTCOMES.
     double expectedWins(int tier) const;
-    /// The summary as a text: a range line, a tab-separated table (tier, wins, odds, expected wins, prize),
-    /// then spent, fixed prizes and return.
+    /// "回测范围:第2026001期至第2026002期,共2期;每期投注3注。" and a line end (another line without draws).
+    QString rangeText() const;
+    /// The heads of the tier table: tier, wins, odds of a single bet, wins expected by chance, prize.
+    static QStringList tableHeadings();
+    /// The cells of tier 1..6 under those heads.
+    QStringList tierRow(int tier) const;
+    /// Spent, fixed prizes of tiers 3..6 and the return, a line each (and a note when cancelled).
+    QString totalsText() const;
+    /// rangeText, the table tab-separated (heads, then tiers 1..6), then totalsText.
     QString text() const;
 };
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <algorithm>
@@ -99,7 +100,7 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_window->setValue(kDefaultWindow);
     m_table = new QTableWidget(0, 4, m_omissionGroup);
     m_table->setObjectName(u"yl_Table"_s);
-    m_table->setHorizontalHeaderLabels({u"号码"_s, u"当前遗漏"_s, u"最大遗漏"_s, u"出现次数"_s});
+    m_table->setHorizontalHeaderLabels({u"号码"_s, u"遗漏"_s, u"最大"_s, u"次数"_s});
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -123,11 +124,18 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_progress->setFixedHeight(16);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_tiers = new QTableWidget(6, 5, m_backtestGroup);
+    m_tiers->setObjectName(u"ht_Table"_s);
+    m_tiers->setHorizontalHeaderLabels(prize::BacktestSummary::tableHeadings());
+    m_tiers->verticalHeader()->hide();
+    m_tiers->verticalHeader()->setDefaultSectionSize(20);
+    m_tiers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tiers->horizontalHeader()->setStretchLastSection(true);
+    m_tiers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tiers->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_result = new QPlainTextEdit(m_backtestGroup);
     m_result->setObjectName(u"ht_Result"_s);
     m_result->setReadOnly(true);
-    m_result->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_result->setTabStopDistance(m_result->fontMetrics().horizontalAdvance(u"随机期望注次"_s));
     connect(m_backtest, &QAbstractButton::clicked, this, &AnalysisPage::startBacktest);
 
     resize(821, 483);
@@ -172,7 +180,12 @@ void AnalysisPage::fillOmission()
 {
     const auto table = numbers::OmissionTable::compute(m_draws, m_window->value());
     m_table->setHorizontalHeaderLabels(
-        {u"号码"_s, u"当前遗漏"_s, u"最大遗漏"_s, u"近" + QString::number(table.window) + u"期次数"});
+        {u"号码"_s, u"遗漏"_s, u"最大"_s, u"近" + QString::number(table.window) + u"期"});
+    const QStringList tips = {u"红球01-33,蓝球01-16"_s, u"当前遗漏:距上次开出已过的期数,0为最新一期开出"_s,
+                              u"最大遗漏:全部开奖数据中最长连续未开出的期数"_s,
+                              u"最近" + QString::number(table.window) + u"期中开出的次数"};
+    for (int c = 0; c < tips.size(); ++c)
+        m_table->horizontalHeaderItem(c)->setToolTip(tips[c]);
     m_table->setRowCount(static_cast<int>(table.reds.size() + table.blues.size()));
     int row = 0;
     const auto add = [&](const numbers::BallOmission& b, bool red, double expectedHits) {
@@ -197,7 +210,8 @@ void AnalysisPage::fillOmission()
         add(b, true, table.expectedRedHits());
     for (const auto& b : table.blues)
         add(b, false, table.expectedBlueHits());
-    m_table->setToolTip(u"共" + QString::number(table.draws) + u"期开奖数据。红色为热号,蓝色为冷号;当前遗漏为0表示最新一期开出。");
+    m_table->setToolTip(u"共" + QString::number(table.draws) +
+                        u"期开奖数据。红色为热号,蓝色为冷号;当前遗漏为0表示最新一期开出。");
 }
 
 void AnalysisPage::combineBankers()
@@ -220,8 +234,11 @@ void AnalysisPage::combineBankers()
 
 void AnalysisPage::startBacktest()
 {
-    if (m_job.isRunning())
+    // The job's thread may still be winding down when its summary is shown: the page's own flag says
+    // whether a backtest is under way.
+    if (m_backtestRunning)
         return;
+    m_backtestRunning = true;
     const qint64 planId = m_source->currentData().isValid() ? m_source->currentData().toLongLong() : 0;
     const numbers::BetList listed = planId == 0 ? m_betList->bets() : numbers::BetList();
     const int last = m_lastDraws->value();
@@ -259,7 +276,8 @@ void AnalysisPage::startBacktest()
                 const int percent = total > 0 ? done * 100 / total : 100;
                 // The page outlives the job (its destructor waits for it); a queued call to a page already
                 // gone is dropped.
-                QMetaObject::invokeMethod(this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
                 return !cancel->load();
             });
             return out;
@@ -274,15 +292,22 @@ void AnalysisPage::startBacktest()
 
 void AnalysisPage::showBacktest(const prize::BacktestSummary& summary, const QString& problem)
 {
+    m_backtestRunning = false;
     m_backtest->setEnabled(true);
+    m_tiers->clearContents();
     if (summary.bets == 0) {
         m_progress->setValue(0);
         m_result->setPlainText(problem);
     } else {
         m_progress->setValue(100);
-        QString text = summary.text();
+        for (int t = 1; t <= 6; ++t) {
+            const QStringList row = summary.tierRow(t);
+            for (int c = 0; c < row.size(); ++c)
+                m_tiers->setItem(t - 1, c, cell(row[c]));
+        }
+        QString text = summary.rangeText() + summary.totalsText();
         if (!problem.isEmpty())
-            text += u'\n' + problem;
+            text += problem + u'\n';
         m_result->setPlainText(text);
     }
     emit backtestFinished();
@@ -294,9 +319,10 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     const int W = width();
     const int H = height();
     const int gap = 6;
-    const int leftW = std::max(240, W * 30 / 100);
-    const int middleW = std::max(230, W * 28 / 100);
-    const int rightW = std::max(200, W - leftW - middleW - 4 * gap);
+    // Banker bets, omission, backtest: about 30 %, 27 % and the rest (the tier table wants the room).
+    const int leftW = W * 30 / 100;
+    const int middleW = W * 27 / 100;
+    const int rightW = W - leftW - middleW - 4 * gap;
 
     m_bankerGroup->setGeometry(gap, 2, leftW, H - 6);
     int y = 20;
@@ -307,8 +333,10 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
         y += 28;
     }
     m_combine->setGeometry(8, y, 88, 32);
-    m_cost->setGeometry(102, y - 4, leftW - 110, 40);
-    y += 40;
+    y += 36;
+    // Room for two lines: a message, or the label of a list too long to show.
+    m_cost->setGeometry(8, y, leftW - 16, 34);
+    y += 38;
     m_betList->setGeometry(6, y, leftW - 12, m_bankerGroup->height() - y - 6);
 
     const int middleX = gap * 2 + leftW;
@@ -324,7 +352,11 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     m_lastDraws->setGeometry(100, 48, 80, 22);
     m_backtest->setGeometry(8, 76, 88, 32);
     m_progress->setGeometry(102, 84, rightW - 110, 16);
-    m_result->setGeometry(6, 114, rightW - 12, m_backtestGroup->height() - 120);
+    const int tableH = 6 * 20 + m_tiers->horizontalHeader()->sizeHint().height() + 2 * m_tiers->frameWidth() +
+                       m_tiers->horizontalScrollBar()->sizeHint().height();
+    m_tiers->setGeometry(6, 114, rightW - 12, tableH);
+    const int resultTop = 114 + tableH + 6;
+    m_result->setGeometry(6, resultTop, rightW - 12, m_backtestGroup->height() - resultTop - 6);
 }
 
 } // namespace gui

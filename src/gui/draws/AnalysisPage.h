@@ -54,8 +54,10 @@ public:
     QSpinBox* lastDrawsBox() const { return m_lastDraws; }
     PictureButton* backtestButton() const { return m_backtest; }
     QProgressBar* backtestProgress() const { return m_progress; }
+    QTableWidget* tierTable() const { return m_tiers; }
+    /// The range, the money spent, the fixed prizes and the return (or why nothing was checked).
     QPlainTextEdit* backtestBox() const { return m_result; }
-    bool isBacktestRunning() const { return m_job.isRunning(); }
+    bool isBacktestRunning() const { return m_backtestRunning; }
 
     /// The background colour of a cell: 0 is the hottest (red), 1 the coldest (blue).
     static QColor heatColour(double coldness);
@@ -97,9 +99,11 @@ private:
     QSpinBox* m_lastDraws = nullptr;
     PictureButton* m_backtest = nullptr;
     QProgressBar* m_progress = nullptr;
+    QTableWidget* m_tiers = nullptr;
     QPlainTextEdit* m_result = nullptr;
 
-    WorkerThread m_job; ///< last member: stopped first when the page goes
+    bool m_backtestRunning = false; ///< from the click until the summary is shown
+    WorkerThread m_job;             ///< last member: stopped first when the page goes
 };
 
 } // namespace gui

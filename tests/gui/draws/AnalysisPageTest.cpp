@@ -105,7 +105,7 @@ TEST(AnalysisPage, OmissionTableShowsEveryBallWithHeat)
     ASSERT_EQ(table->rowCount(), 49);
     f.page()->windowBox()->setValue(10);
     const auto expected = numbers::OmissionTable::compute(f.history, 10);
-    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), u"近10期次数"_s);
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), u"近10期"_s);
     for (int row : {0, 16, 32, 33, 48}) {
         const bool red = row < 33;
         const auto& ball =
@@ -143,15 +143,23 @@ TEST(AnalysisPage, BacktestsASavedPlanInTheBackground)
     const QString text = page->backtestBox()->toPlainText();
     EXPECT_TRUE(text.startsWith(u"回测范围:第" + newest.qihao + u"期至第" + newest.qihao + u"期,共1期;每期投注1注。"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(u"一等奖\t1\t1/17721088\t"_s));
     EXPECT_TRUE(text.contains(u"投入:2元(1注次×2元)"_s));
+    auto* tiers = page->tierTable();
+    EXPECT_EQ(tiers->item(0, 0)->text(), u"一等奖"_s);
+    EXPECT_EQ(tiers->item(0, 1)->text(), u"1"_s);
+    EXPECT_EQ(tiers->item(0, 2)->text(), u"1/17721088"_s);
+    EXPECT_EQ(tiers->item(5, 1)->text(), u"0"_s);
     EXPECT_EQ(page->backtestProgress()->value(), 100);
 
-    // All draws: the summary the core gives for the same bets.
+    // All draws, started again at once: what the core gives for the same bets.
     page->lastDrawsBox()->setValue(0);
     f.backtest();
     const auto summary = prize::runBacktest(prize::BacktestBets::fromText(plan), f.history);
-    EXPECT_EQ(page->backtestBox()->toPlainText(), summary.text());
+    EXPECT_EQ(page->backtestBox()->toPlainText(), summary.rangeText() + summary.totalsText());
+    for (int t = 1; t <= 6; ++t) {
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(tiers->item(t - 1, c)->text(), summary.tierRow(t).at(c)) << t << ", " << c;
+    }
 
     // Nothing to check: the empty banker list.
     page->sourceCombo()->setCurrentIndex(0);
