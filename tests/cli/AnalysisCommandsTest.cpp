@@ -62,7 +62,8 @@ TEST_F(AnalysisCommandsTest, CheckBacktestsOverTheNewestDrawsOrARangeOfIssues)
     writeDrawDatabase(root.paths, {makeDraw(1, u"2026001"_s, u"2026-01-01"_s, u"01 02 03 04 05 06"_s, u"07"_s),
                                    makeDraw(2, u"2026002"_s, u"2026-01-04"_s, u"10 11 12 13 14 15"_s, u"08"_s),
                                    makeDraw(3, u"2026003"_s, u"2026-01-06"_s, u"20 21 22 23 24 25"_s, u"09"_s)});
-    const QByteArray plan = "针对2026004期预测方案\r\n01 02 03 04 05 06|07\r\n01 02 03 04 05 10|08\r\n01 02|03\r\n";
+    const QByteArray plan = "针对2026004期预测方案\r\n01 02 03 04 05 06|07\r\n01 02 03 04 05 10|08\r\n01 02|03\r\n"
+                            "01 02 03 04 05 06|17\r\n";
     const auto newest = cli({u"check"_s, u"--last"_s, u"2"_s}, plan);
     ASSERT_EQ(newest.exitCode, 0) << newest.errText().toStdString();
     const QStringList lines = QString::fromUtf8(newest.out).split(u'\n', Qt::SkipEmptyParts);
@@ -72,7 +73,7 @@ TEST_F(AnalysisCommandsTest, CheckBacktestsOverTheNewestDrawsOrARangeOfIssues)
     EXPECT_TRUE(lines[7].startsWith(u"六等奖\t1\t"_s)) << lines[7].toStdString(); // 10 and the blue 08
     EXPECT_EQ(lines[8], u"投入:8元(4注次×2元)"_s);
     EXPECT_EQ(lines[10], u"回报率:62.50%"_s);
-    EXPECT_EQ(newest.errText(), u"1行不是有效的单式投注,未计入回测。\n"_s);
+    EXPECT_EQ(newest.errText(), u"1行的蓝球不是01至16,未计入回测。\n"_s);
 
     const auto range = cli({u"check"_s, u"--from"_s, u"2026001"_s, u"--to"_s, u"2026001"_s}, plan);
     ASSERT_EQ(range.exitCode, 0);
@@ -84,7 +85,8 @@ TEST_F(AnalysisCommandsTest, CheckBacktestsOverTheNewestDrawsOrARangeOfIssues)
     EXPECT_TRUE(noBets.errText().startsWith(u"没有可回测的投注号码"_s));
     for (const QStringList& args : {QStringList{u"check"_s}, QStringList{u"check"_s, u"--last"_s, u"0"_s},
                                     QStringList{u"check"_s, u"--last"_s, u"2"_s, u"--from"_s, u"2026001"_s},
-                                    QStringList{u"check"_s, u"--from"_s, u"26001"_s}}) {
+                                    QStringList{u"check"_s, u"--from"_s, u"26001"_s},
+                                    QStringList{u"check"_s, u"--last"_s, u"2"_s, u"--issue"_s, u"2026001"_s}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         EXPECT_EQ(cli(args, plan).exitCode, 2);
     }

@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <optional>
-#include <span>
 
+#include "core/numbers/BetLine.h"
 #include "core/numbers/BetList.h"
 #include "core/prize/PrizeChecker.h"
 
@@ -16,39 +16,6 @@ namespace {
 constexpr int RED_MAX = 33;
 constexpr int BLUE_MAX = 16;
 
-/// A whole number from digits and spaces around them ("07", " 7"); nullopt otherwise.
-std::optional<int> numberOf(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.empty() || text.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
-/// Six distinct reds 1..33 as a mask, or 0.
-quint64 redMaskOf(std::span<const std::string_view> reds)
-{
-    if (reds.size() != 6)
-        return 0;
-    quint64 mask = 0;
-    for (const auto r : reds) {
-        const auto n = numberOf(r);
-        if (!n || *n < 1 || *n > RED_MAX || (mask & (quint64(1) << *n)))
-            return 0;
-        mask |= quint64(1) << *n;
-    }
-    return mask;
-}
-
 struct DrawMasks
 {
     quint64 reds = 0;
@@ -57,23 +24,13 @@ struct DrawMasks
 
 std::optional<DrawMasks> drawOf(const draws::DrawRecord& d)
 {
-    std::vector<std::string_view> parts;
-    const QByteArray hong = d.hong.toLatin1();
-    std::string_view rest(hong.constData(), static_cast<std::size_t>(hong.size()));
-    while (!rest.empty()) {
-        const auto space = rest.find(' ');
-        if (space != 0)
-            parts.push_back(rest.substr(0, space));
-        if (space == std::string_view::npos)
-            break;
-        rest.remove_prefix(space + 1);
-    }
-    const quint64 reds = redMaskOf(parts);
-    const QByteArray lan = d.lan.toLatin1();
-    const auto blue = numberOf(std::string_view(lan.constData(), static_cast<std::size_t>(lan.size())));
-    if (reds == 0 || !blue || *blue < 1 || *blue > BLUE_MAX)
+    const auto reds = numbers::readReds(QStringView(d.hong));
+    const QString lan = d.lan.trimmed();
+    bool ok = false;
+    const int blue = lan.size() <= 2 ? lan.toInt(&ok) : 0;
+    if (!reds || !ok || blue < 1 || blue > BLUE_MAX)
         return std::nullopt;
-    return DrawMasks{reds, *blue};
+    return DrawMasks{reds->mask, blue};
 }
 
 } // namespace
@@ -128,19 +85,20 @@ QString oddsText(int tier)
 
 void BacktestBets::addLine(std::string_view line)
 {
-    // One reading of a bet line for the whole program: this is the prize check's reader.
-    static thread_local std::vector<std::string_view> redParts;
-    std::string_view blue;
-    if (!splitBetLine(line, redParts, blue))
+    // The program's one reading of a bet line; the blue counts when it is written as two digits 01..16,
+    // as the prize check compares it with the drawn blue exactly as written.
+    const auto bet = numbers::BetLine::read(line);
+    if (!bet)
         return;
-    const quint64 mask = redMaskOf(redParts);
-    const auto b = numberOf(blue);
-    if (mask == 0 || !b || *b < 1 || *b > BLUE_MAX) {
+    const std::string_view blue = bet->blue;
+    const bool twoDigits = blue.size() == 2 && blue[0] >= '0' && blue[0] <= '9' && blue[1] >= '0' && blue[1] <= '9';
+    const int b = twoDigits ? (blue[0] - '0') * 10 + (blue[1] - '0') : 0;
+    if (b < 1 || b > BLUE_MAX) {
         ++unusableLines;
         return;
     }
-    reds.push_back(mask);
-    blues.push_back(static_cast<quint8>(*b));
+    reds.push_back(bet->reds.mask);
+    blues.push_back(static_cast<quint8>(b));
 }
 
 void BacktestBets::addText(std::string_view utf8)

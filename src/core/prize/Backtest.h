@@ -35,11 +35,11 @@ struct BacktestBets
 {
     std::vector<quint64> reds;
     std::vector<quint8> blues;
-    quint64 unusableLines = 0; ///< bet lines that are not six distinct reds 01..33 and a blue 01..16
+    quint64 unusableLines = 0; ///< bet lines whose blue is not written as 01..16
 
     quint64 count() const { return reds.size(); }
-    /// Takes one line (without its line end); lines that are not bet lines (headings, notes, empty lines)
-    /// are passed over.
+    /// Takes one line (without its line end) as numbers::BetLine reads it; lines that are not bet lines
+    /// (headings, notes, empty lines, reds that are not six distinct numbers 1..33) are passed over.
     void addLine(std::string_view line);
     /// Every line of a text whose lines end at LF (a CR before it is dropped).
     void addText(std::string_view utf8);

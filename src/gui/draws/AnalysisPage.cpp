@@ -285,7 +285,7 @@ void AnalysisPage::startBacktest()
         [this](BacktestOutcome out) {
             QString problem = out.problem;
             if (problem.isEmpty() && out.unusableLines > 0)
-                problem = QString::number(out.unusableLines) + u"行不是有效的单式投注,未计入回测。";
+                problem = QString::number(out.unusableLines) + u"行的蓝球不是01至16,未计入回测。";
             showBacktest(out.summary, problem);
         });
 }

@@ -72,12 +72,13 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
                          u"1,2,3,4,5,10+08\r\n"
                          u"\r\n"
                          u"10 11 12 20 21 22|07\n"
-                         u"01 02 03 04 05 05|07\r\n" // a red twice
-                         u"01 02 03 04 05 06|17\r\n" // blue above 16
-                         u"01 02 03 04 05|07"_s;     // five reds
+                         u"01 02 03 04 05 05|07\r\n" // a red twice: not a bet line
+                         u"01 02 03 04 05|07\r\n"    // five reds: not a bet line
+                         u"01 02 03 04 05 06|17\r\n" // a bet line whose blue is above 16
+                         u"01 02 03 04 05 06| 7"_s;  // a blue not written as two digits
     const BacktestBets bets = BacktestBets::fromText(plan);
     ASSERT_EQ(bets.count(), 3u);
-    EXPECT_EQ(bets.unusableLines, 3u);
+    EXPECT_EQ(bets.unusableLines, 2u);
     // A stored plan arrives in pieces that cut lines anywhere: the same bets.
     const QByteArray utf8 = plan.toUtf8();
     for (qsizetype step : {1, 3, 7, 64}) {
@@ -88,7 +89,7 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
         pieces.finish();
         EXPECT_EQ(pieces.reds, bets.reds) << step;
         EXPECT_EQ(pieces.blues, bets.blues) << step;
-        EXPECT_EQ(pieces.unusableLines, 3u) << step;
+        EXPECT_EQ(pieces.unusableLines, 2u) << step;
     }
 
     const QList<draws::DrawRecord> history = {
