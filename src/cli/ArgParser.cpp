@@ -10,6 +10,12 @@ ArgParser& ArgParser::option(const QString& name, const QString& valueName, cons
     return *this;
 }
 
+ArgParser& ArgParser::flag(const QString& name, const QString& help)
+{
+    m_options.append({name, QString(), help, true});
+    return *this;
+}
+
 ArgParser& ArgParser::operands(const QString& synopsis, int min, int max, const QString& help)
 {
     m_operandSynopsis = synopsis;
@@ -35,8 +41,8 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
         }
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq > 0 ? arg.left(eq) : arg;
-        const auto known =
-            std::find_if(m_options.cbegin(), m_options.cend(), [&](const Option& o) { return o.name == name; });
+        const auto known = std::find_if(m_options.cbegin(), m_options.cend(),
+                                        [&](const Option& o) { return o.name == name; });
         if (known == m_options.cend()) {
             *error = QStringLiteral("unknown option %1").arg(name);
             return false;
@@ -45,7 +51,7 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
             *error = QStringLiteral("option %1 given twice").arg(name);
             return false;
         }
-        if (known->valueName.isEmpty()) {
+        if (known->isFlag) {
             if (eq > 0) {
                 *error = QStringLiteral("option %1 takes no value").arg(name);
                 return false;
@@ -78,8 +84,7 @@ std::optional<int> ArgParser::intValue(const QString& name, int fallback, int mi
     bool ok = false;
     const int n = value(name).toInt(&ok);
     if (!ok || n < min) {
-        *error =
-            QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(name).arg(min).arg(value(name));
+        *error = QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(name).arg(min).arg(value(name));
         return std::nullopt;
     }
     return n;
@@ -89,8 +94,7 @@ QString ArgParser::synopsis() const
 {
     QStringList parts;
     for (const auto& o : m_options)
-        parts << (o.valueName.isEmpty() ? QStringLiteral("[%1]").arg(o.name)
-                                        : QStringLiteral("[%1 %2]").arg(o.name, o.valueName));
+        parts << (o.isFlag ? QStringLiteral("[%1]").arg(o.name) : QStringLiteral("[%1 %2]").arg(o.name, o.valueName));
     if (!m_operandSynopsis.isEmpty())
         parts << m_operandSynopsis;
     return parts.join(u' ');
@@ -105,7 +109,7 @@ QString ArgParser::optionsHelp() const
     if (!m_operandSynopsis.isEmpty() && !m_operandHelp.isEmpty())
         entry(m_operandSynopsis, m_operandHelp);
     for (const auto& o : m_options)
-        entry(o.valueName.isEmpty() ? o.name : o.name + u' ' + o.valueName, o.help);
+        entry(o.isFlag ? o.name : o.name + u' ' + o.valueName, o.help);
     return text;
 }
 

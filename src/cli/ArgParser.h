@@ -15,8 +15,8 @@ class ArgParser
 public:
     /// Declares an option that takes a value ("--count N").
     ArgParser& option(const QString& name, const QString& valueName, const QString& help);
-    /// Declares an option without a value ("--builtin"); has() tells whether it was given.
-    ArgParser& flag(const QString& name, const QString& help) { return option(name, QString(), help); }
+    /// Declares an option that takes no value ("--omission"); has() tells whether it was given.
+    ArgParser& flag(const QString& name, const QString& help);
     /// Declares an operand for the help text ("FILE"); `min`..`max` of them are accepted.
     ArgParser& operands(const QString& synopsis, int min, int max, const QString& help = {});
 
@@ -41,6 +41,7 @@ private:
         QString name;
         QString valueName;
         QString help;
+        bool isFlag = false;
     };
     QList<Option> m_options;
     QString m_operandSynopsis;
