@@ -29,9 +29,9 @@ int StatsCommand::run(const ArgParser& args, Context& context)
     const auto count = args.intValue(QStringLiteral("--count"), 10, 1, &error);
     if (!count)
         return usageError(context, error);
-    const auto paths = context.paths();
-    if (const auto missing = missingDrawDatabase(paths))
-        return context.refuse(*missing);
+    const auto paths = context.readPaths();
+    if (const auto problem = drawDatabaseProblem(paths))
+        return context.refuse(*problem);
     draws::DrawStore store(paths);
     store.loadRecent(*count, true);
     QList<draws::DrawRecord> newest;
