@@ -15,8 +15,8 @@ struct CliRun
     QString errText() const { return QString::fromUtf8(err); }
 };
 
-/// Runs the built yaolan-cli with `arguments` and `input` on stdin.
-CliRun runCli(const QStringList& arguments, const QByteArray& input = {});
+/// Runs the built yaolan-cli with `arguments` and `input` on stdin, in the machine's time zone or `timeZone`.
+CliRun runCli(const QStringList& arguments, const QByteArray& input = {}, const QString& timeZone = {});
 
 /// The content of tests/cli/golden/<name>.
 QByteArray golden(const QString& name);

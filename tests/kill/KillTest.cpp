@@ -102,7 +102,7 @@ TEST(KilledWriter, DrawsImportLeavesTheOldOrTheNewHistory)
         writeDrawDatabase(root.paths, oldRows);
         runAndKill(QStringLiteral(YAOLAN_CLI_PATH), importArgs(root, viaPackage ? package : csv), clock.nextDelayMs());
 
-        ASSERT_EQ(integrityOf(root.drawDatabase()), u"ok");
+        ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
         const auto stored = draws::DrawStore(root.paths).allDraws();
         ASSERT_TRUE(stored == oldRows || stored == newRows) << "rows after the kill: " << stored.size();
         (stored == oldRows ? tally.oldKept : tally.newKept)++;
@@ -129,7 +129,7 @@ TEST(KilledWriter, AppendingDrawsKeepsEveryWholeDrawAndNoPartOfOne)
         const QByteArray reported = runAndKill(testChildProgram(), appendArgs(root), clock.nextDelayMs());
         const int confirmed = static_cast<int>(reported.count('\n'));
 
-        ASSERT_EQ(integrityOf(root.drawDatabase()), u"ok");
+        ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
         const auto stored = draws::DrawStore(root.paths).allDraws();
         ASSERT_GE(stored.size(), oldRows.size());
         EXPECT_EQ(stored.mid(0, oldRows.size()), oldRows);
@@ -155,7 +155,7 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
         return QStringList{QStringLiteral("save-plans"), root.paths.runDir, QString::number(kSaves)};
     };
     const QDateTime now(QDate(2014, 3, 7), QTime(9, 5, 0));
-    const auto planFile = [](const TempDataRoot& root) { return root.paths.planDir + QStringLiteral("plan.db"); };
+    const auto planFile = [](const TempDataRoot& root) -> QString { return root.paths.planDir + QStringLiteral("plan.db"); };
     TempDataRoot scratch;
     KillClock clock(timeWholeRun(testChildProgram(), saveArgs(scratch)));
     Tally tally;
@@ -173,7 +173,7 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
         const QByteArray reported = runAndKill(testChildProgram(), saveArgs(root), clock.nextDelayMs());
         const int confirmed = static_cast<int>(reported.count('\n'));
 
-        ASSERT_EQ(integrityOf(planFile(root)), u"ok");
+        ASSERT_EQ(integrityOf(planFile(root)).toStdString(), "ok");
         plans::PlanStore store(root.paths, now);
         auto rows = store.planRows();
         std::reverse(rows.begin(), rows.end()); // oldest first

@@ -181,14 +181,14 @@ TEST_F(PackageInstallerTest, ImportOverAHotJournalKeepsOnlyTheNewHistory)
 
     const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("ten.csv"), 10));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
-    EXPECT_EQ(integrityOf(root.drawDatabase()), u"ok");
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 10));
     EXPECT_FALSE(QFileInfo::exists(journal));
 
     // The next writer finds a whole database with the new rows and adds to them.
     const auto next = killTestDraw(1);
     ASSERT_TRUE(draws::DrawStore::appendDraw(root.paths, next.qihao, next.drawTime, next.hong, next.lan).ok);
-    EXPECT_EQ(integrityOf(root.drawDatabase()), u"ok");
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     const auto stored = storedDraws();
     ASSERT_EQ(stored.size(), 11);
     EXPECT_EQ(stored.mid(0, 10), realDraws().mid(0, 10));
@@ -200,7 +200,7 @@ TEST_F(PackageInstallerTest, ReplacesADatabaseFileThatIsNotADatabase)
     writeFile(root.drawDatabase(), QByteArray(10000, 'g'));
     const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("four.csv"), 4));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
-    EXPECT_EQ(integrityOf(root.drawDatabase()), u"ok");
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 4));
 }
 
