@@ -63,12 +63,16 @@ qint64 timeWholeRun(const QString& program, const QStringList& arguments)
     return timer.elapsed();
 }
 
-/// Only the database itself may be left once the next start has swept the temporary files.
+/// Only the databases may be left once the next start has swept the temporary files. A journal whose
+/// header SQLite had not yet written when the writer died is not hot; SQLite leaves it for the next writer,
+/// which reuses it.
 void expectNoTempFilesAfterNextStart(const app::AppPaths& paths)
 {
     draws::removeStaleTempFiles(paths);
     for (const auto& name : snapshotFiles(paths.runDir).keys()) {
-        EXPECT_TRUE(name == u"SqlData/ssq.db" || name == u"Plan/plan.db") << "left behind: " << name.toStdString();
+        EXPECT_TRUE(name == u"SqlData/ssq.db" || name == u"Plan/plan.db" || name == u"SqlData/ssq.db-journal"
+                    || name == u"Plan/plan.db-journal")
+            << "left behind: " << name.toStdString();
     }
 }
 
@@ -145,6 +149,12 @@ TEST(KilledWriter, AppendingDrawsKeepsEveryWholeDrawAndNoPartOfOne)
         }
         (added.isEmpty() ? tally.oldKept : tally.newKept)++;
         expectNoTempFilesAfterNextStart(root.paths);
+
+        // The next writer goes on from whatever the kill left.
+        const auto next = killTestDraw(1000);
+        ASSERT_TRUE(draws::DrawStore::appendDraw(root.paths, next.qihao, next.drawTime, next.hong, next.lan).ok);
+        ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
+        EXPECT_EQ(draws::DrawStore(root.paths).allDraws().size(), stored.size() + 1);
     }
 }
 
