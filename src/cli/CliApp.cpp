@@ -1,9 +1,11 @@
 #include "cli/CliApp.h"
 
 #include "cli/CalendarCommand.h"
+#include "cli/CheckCommand.h"
 #include "cli/CombineCommand.h"
 #include "cli/DrawsCommands.h"
 #include "cli/FilterCommand.h"
+#include "cli/PlansCommands.h"
 #include "cli/RecommendCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/StatsCommand.h"
@@ -12,7 +14,8 @@ namespace cli {
 
 CliApp::CliApp()
     : CommandGroup(QStringLiteral("yaolan-cli"),
-                   QStringLiteral("Yaolan on the command line: the draw history and the program's computations.\n"
+                   QStringLiteral("Yaolan on the command line: the draw history, the saved plans and the program's\n"
+                                  "computations.\n"
                                   "Output is UTF-8 with LF line ends. Exit status: 0 done; 1 the input was refused\n"
                                   "(the reason on stderr); 2 a usage error."))
 {
@@ -21,8 +24,10 @@ CliApp::CliApp()
     add(std::make_unique<RecommendCommand>());
     add(std::make_unique<CombineCommand>());
     add(std::make_unique<FilterCommand>());
+    add(std::make_unique<CheckCommand>());
     add(std::make_unique<StatsCommand>());
     add(makeDrawsCommand());
+    add(makePlansCommand());
 }
 
 QString CliApp::epilogue() const

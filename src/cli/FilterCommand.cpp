@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include <QFile>
 
 #include "cli/DrawDatabase.h"
+#include "core/numbers/BetLine.h"
 #include "core/numbers/NumberFilter.h"
 
 namespace cli {
@@ -45,69 +47,53 @@ int FilterCommand::run(const ArgParser& args, Context& context)
     // Lines stream through one at a time, so a list of any length runs in bounded memory. They are judged
     // as the bets box would judge them: a line end is CR LF or LF, a line end at the very end adds no line,
     // and (as the filter always did) an empty line that is the last one left after the first pass is lost.
-    // The input is decoded a chunk at a time and its lines are looked at in place.
-    QString out;               // kept lines not yet written
-    bool hasBets = false;      // a character other than a space seen (a line end counts)
-    bool hasPending = false;   // a line passed the first pass and waits to be judged by its sum
-    QStringView pending;       // that line, inside `text` or `pendingCopy`
-    QString pendingCopy;
+    // A line longer than any bet (numbers::MAX_BET_LINE_BYTES) is dropped without being held.
+    QByteArray out;          // kept lines not yet written
+    bool hasBets = false;    // a character other than a space seen (a line end counts)
+    bool hasPending = false; // a line passed the first pass and waits to be judged by its sum
+    std::string pending;     // that line
     quint64 kept = 0;
     auto flush = [&](bool force) {
         if (hasBets && (force || out.size() > (1 << 20))) {
-            context.out.writeBytes(out.toUtf8());
+            context.out.writeBytes(out);
             out.clear();
         }
     };
     auto judgePending = [&] {
-        if (filter.sumRange().contains(numbers::NumberFilter::sumOfLine(numbers::NumberFilter::redPart(pending)))) {
+        const std::string_view line(pending);
+        if (filter.sumRange().contains(numbers::NumberFilter::sumOfLine(numbers::NumberFilter::redPart(line)))) {
             ++kept;
-            out += pending;
-            out += u'\n';
+            out.append(pending.data(), static_cast<qsizetype>(pending.size()));
+            out += '\n';
             flush(false);
         }
     };
-    auto takeLine = [&](QStringView line) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    auto takeLine = [&](std::string_view line) {
         if (!hasBets)
-            hasBets = std::any_of(line.begin(), line.end(), [](QChar c) { return c != u' '; });
+            hasBets = std::any_of(line.begin(), line.end(), [](char c) { return c != ' '; });
         if (filter.isDrawn(line))
             return;
         if (hasPending)
             judgePending();
-        pending = line;
+        pending.assign(line);
         hasPending = true;
     };
 
-    QByteArray carry;
-    QString text;
+    numbers::LineReader reader;
+    QByteArray chunk;
     for (;;) {
-        QByteArray chunk = file.read(1 << 20);
-        const bool atEnd = chunk.isEmpty();
-        chunk.prepend(carry);
-        carry.clear();
-        qsizetype end = atEnd ? chunk.size() : chunk.lastIndexOf('\n') + 1;
-        carry = chunk.mid(end);
-        text = QString::fromUtf8(QByteArrayView(chunk).first(end));
-        qsizetype start = 0;
-        for (qsizetype nl = text.indexOf(u'\n'); nl >= 0; nl = text.indexOf(u'\n', start)) {
-            hasBets = true;
-            takeLine(QStringView(text).sliced(start, nl - start));
-            start = nl + 1;
-        }
-        if (start < text.size())
-            takeLine(QStringView(text).sliced(start));
-        // The next chunk replaces `text`: keep a copy of a line still waiting.
-        if (hasPending && pending.data() != pendingCopy.constData()) {
-            pendingCopy = pending.toString();
-            pending = pendingCopy;
-        }
-        if (atEnd)
+        chunk = file.read(1 << 20);
+        if (chunk.isEmpty())
             break;
+        const std::string_view piece(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+        hasBets = hasBets || piece.find('\n') != std::string_view::npos;
+        reader.feed(piece, takeLine);
     }
+    reader.finish(takeLine);
+    hasBets = hasBets || reader.overlongLines() > 0;
     if (!hasBets)
         return context.refuse(QString::fromUtf16(numbers::MESSAGE_NO_BETS));
-    if (hasPending && !pending.isEmpty())
+    if (hasPending && !pending.empty())
         judgePending();
     flush(true);
     context.out.line(numbers::NumberFilter::resultLabel(kept));

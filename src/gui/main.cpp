@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/draws/TempFiles.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/MainWindow.h"
+#include "gui/app/QtTranslations.h"
 #include "gui/app/SplashWindow.h"
 #include "gui/app/Theme.h"
 
@@ -17,7 +19,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yaolan"));
     QApplication::setApplicationVersion(app::runningVersion());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/yaolan.svg")));
+    // Ties the windows to the installed desktop entry (its name and icon in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.yaolan"));
     QApplication::setFont(gui::theme::uiFont());
+    gui::installChineseQtTranslations(application);
 
     common::Settings settings = common::Settings::fromEnvironment();
     QString optionError;

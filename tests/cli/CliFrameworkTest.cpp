@@ -11,13 +11,16 @@ TEST(CliFramework, HelpDescribesEverySubcommandAndExitsZero)
     const auto top = runCli({QStringLiteral("--help")});
     EXPECT_EQ(top.exitCode, 0);
     EXPECT_TRUE(top.err.isEmpty());
-    for (const char* word : {"calendar", "report", "recommend", "combine", "filter", "stats", "draws", "--data-dir", "--product-url", "--results-url", "--version-url"})
+    for (const char* word : {"calendar", "report", "recommend", "combine", "filter", "stats", "draws", "check", "plans", "--data-dir", "--product-url", "--results-url", "--version-url"})
         EXPECT_TRUE(top.out.contains(word)) << word;
 
     for (const QStringList& args : {QStringList{QStringLiteral("draws"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("draws"), QStringLiteral("import"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("draws"), QStringLiteral("list"), QStringLiteral("--help")},
-                                    QStringList{QStringLiteral("draws"), QStringLiteral("export"), QStringLiteral("--help")}}) {
+                                    QStringList{QStringLiteral("draws"), QStringLiteral("export"), QStringLiteral("--help")},
+                                    QStringList{QStringLiteral("check"), QStringLiteral("--help")},
+                                    QStringList{QStringLiteral("plans"), QStringLiteral("--help")},
+                                    QStringList{QStringLiteral("plans"), QStringLiteral("save"), QStringLiteral("--help")}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const auto run = runCli(args);
         EXPECT_EQ(run.exitCode, 0);

@@ -99,9 +99,9 @@ QString defaultDataRoot(const QString& executableDir)
     const QFileInfo info(executableDir);
     if (!executableDir.isEmpty() && info.isDir() && info.isWritable())
         return QDir(executableDir).absolutePath();
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/share");
+    // Installed (the executable's folder belongs to the system): the user's data folder, $XDG_DATA_HOME
+    // or ~/.local/share. The generic location keeps the folder name independent of the application name.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir(base).filePath(QStringLiteral("yaolan"));
 }
 

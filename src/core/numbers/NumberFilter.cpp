@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/draws/DrawStore.h"
+#include "core/numbers/BetLine.h"
 #include "core/numbers/NumberList.h"
 #include "core/numbers/NumberStats.h"
 
@@ -18,8 +19,8 @@ struct PieceFacts
 {
     qint64 sum = 0;
     quint64 mask = 0;
-    int numbers = 0;   ///< non-empty parts
-    bool valid = true; ///< every non-empty part a distinct number 1..33
+    int numbers = 0;   ///< numbers as readRedPiece counts them
+    bool valid = true; ///< every one a red, none twice
 };
 
 /// The number a piece reads as: plain digits are read here (the common case, and the hot path of the filter),
@@ -56,17 +57,15 @@ PieceFacts factsOf(QStringView text)
         const int v = pieceValue(part, ok);
         if (ok)
             f.sum += v;
-        if (!part.isEmpty()) {
-            ++f.numbers;
-            const quint64 bit = ok && v >= 1 && v <= 33 ? quint64(1) << v : 0;
-            if (bit == 0 || (f.mask & bit) != 0)
-                f.valid = false;
-            f.mask |= bit;
-        }
         if (end < 0)
             break;
         start = end + 1;
     }
+    // The red set is read as every bet line is read.
+    const RedPiece reds = readRedPiece(text);
+    f.mask = reds.mask;
+    f.numbers = reds.count;
+    f.valid = reds.valid;
     return f;
 }
 
@@ -145,8 +144,27 @@ bool NumberFilter::isDrawnMask(quint64 mask) const
 
 bool NumberFilter::isDrawn(QStringView line) const
 {
-    const PieceFacts f = factsOf(redPart(line));
-    return f.valid && f.numbers == 6 && isDrawnMask(f.mask);
+    const auto reds = readReds(redPart(line));
+    return reds && isDrawnMask(reds->mask);
+}
+
+std::string_view NumberFilter::redPart(std::string_view line)
+{
+    const std::size_t bar = line.find('|');
+    return bar == std::string_view::npos ? line : line.substr(0, bar);
+}
+
+bool NumberFilter::isDrawn(std::string_view line) const
+{
+    const auto reds = readReds(redPart(line));
+    return reds && isDrawnMask(reds->mask);
+}
+
+qint64 NumberFilter::sumOfLine(std::string_view text)
+{
+    if (const auto reds = readReds(text))
+        return reds->sum();
+    return sumOfLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QString NumberFilter::filterBets(const QString& text, quint64* keptCount, const Progress& progress) const

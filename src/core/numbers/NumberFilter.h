@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/app/AppPaths.h"
@@ -29,7 +30,8 @@ struct SumRange
 ///
 /// A line's red part is its text before the first "|" (the whole line without one). Its sum adds the parts
 /// of the red part split at single spaces, each read as an integer (anything else counts 0). Its red set is
-/// taken when the red part holds exactly six distinct numbers 1..33 between spaces.
+/// taken when the red part is one as every bet line reads it (numbers::readReds): six distinct reds 1..33
+/// of one or two digits between spaces or commas.
 class NumberFilter
 {
 public:
@@ -65,6 +67,12 @@ public:
     BetList filterBets(const BetList& bets, const Progress& progress = {}) const;
 
     static QStringView redPart(QStringView line);
+
+    /// The same for a line of UTF-8 bytes, as a stream of bets is read (numbers::LineReader).
+    static std::string_view redPart(std::string_view line);
+    bool isDrawn(std::string_view line) const;
+    static qint64 sumOfLine(std::string_view text);
+    bool accepts(std::string_view line) const { return !isDrawn(line) && m_range.contains(sumOfLine(redPart(line))); }
 
 private:
     bool isDrawnMask(quint64 mask) const;

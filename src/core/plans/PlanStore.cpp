@@ -8,6 +8,8 @@ namespace plans {
 
 namespace {
 
+constexpr int AUTO_VACUUM_INCREMENTAL = 2;
+
 /// The row key of a decimal id text; -1 (no row) when it is not one.
 qint64 parseId(const QString& id)
 {
@@ -56,6 +58,9 @@ void PlanStore::ensureTables(const QDateTime& now)
 {
     if (!m_db.isOpen())
         return;
+    // Only a file without tables takes this: deleted plans then give their space back (reclaimSpace).
+    if (!tableExists("planTable") && !tableExists("sysTable"))
+        m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
     if (!tableExists("planTable"))
         m_db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, pqhao TEXT(7), "
                   "pfs INTEGER, presult TEXT)");
@@ -115,6 +120,25 @@ bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
     sqlite3* db = m_db.handle();
     if (!db || resultBytes < 0 || resultBytes > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
         return false;
+
+    if (resultBytes <= m_textLimitBytes) {
+        // Small enough to hold: gathered and stored as the TEXT the column declares.
+        QByteArray text;
+        text.reserve(static_cast<qsizetype>(resultBytes));
+        const bool written = writeResult([&](const char* data, qsizetype size) {
+            if (size < 0 || text.size() + size > resultBytes)
+                return false;
+            text.append(data, size);
+            return true;
+        });
+        if (!written || text.size() != resultBytes)
+            return false;
+        auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
+        s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, text);
+        return runWrite(std::move(s));
+    }
+
+    // Too large to hold comfortably: written in place as a BLOB, which every reader takes as text too.
     common::SqliteTransaction tx(m_db);
     if (!tx.isActive())
         return false;
@@ -156,12 +180,36 @@ bool PlanStore::deletePlan(const QString& id)
 {
     auto s = m_db.prepare("DELETE FROM planTable WHERE id = ?");
     s.bind(1, parseId(id));
-    return runWrite(std::move(s));
+    if (!runWrite(std::move(s)))
+        return false;
+    reclaimSpace(false);
+    return true;
 }
 
 bool PlanStore::deleteAllPlans()
 {
-    return runWrite(m_db.prepare("DELETE FROM planTable"));
+    if (!runWrite(m_db.prepare("DELETE FROM planTable")))
+        return false;
+    reclaimSpace(true);
+    return true;
+}
+
+void PlanStore::reclaimSpace(bool cleared)
+{
+    // A plan can hold hundreds of MB; the pages it leaves free go back to the file system. A file made with
+    // incremental auto-vacuum gives them back at once; an older one is rebuilt once it was cleared (and
+    // takes incremental auto-vacuum on the way). Failing here (another connection reading) loses nothing.
+    auto mode = m_db.prepare("PRAGMA auto_vacuum");
+    const int autoVacuum = mode.next() ? mode.columnInt(0) : -1;
+    mode = {};
+    if (autoVacuum == AUTO_VACUUM_INCREMENTAL) {
+        auto vacuum = m_db.prepare("PRAGMA incremental_vacuum");
+        while (vacuum.next()) {
+        }
+    } else if (cleared) {
+        m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
+        m_db.exec("VACUUM");
+    }
 }
 
 QString PlanStore::planResult(const QString& id)

@@ -66,15 +66,24 @@ public:
     /// Hands the writer one piece of UTF-8 text at a time; false from it means the write failed.
     using ChunkWriter = std::function<bool(const char* data, qsizetype size)>;
     /// Like insertPlan, but presult (plan.presult is ignored) is streamed in: `writeResult` must hand
-    /// exactly `resultBytes` bytes of UTF-8 to the writer it gets, in order, and return true. The text is
-    /// stored as a BLOB written in place, so memory stays bounded whatever its size; planResult reads it
-    /// back as text. All or nothing: any failure (a short or long result included) rolls the insert back.
+    /// exactly `resultBytes` bytes of UTF-8 to the writer it gets, in order, and return true. Up to
+    /// textLimitBytes() the text is gathered and stored as TEXT; a larger one is stored as a BLOB written in
+    /// place, so memory stays bounded whatever its size (every reader takes it as text). All or nothing: any
+    /// failure (a short or long result included) stores nothing.
     bool insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
                             const std::function<bool(const ChunkWriter& write)>& writeResult);
     bool updatePlan(const PlanRecord& plan);
-    /// `id` is the decimal text of the row key; anything else matches no row.
+    /// `id` is the decimal text of the row key; anything else matches no row. The space the plan took goes
+    /// back to the file system when the file was made with incremental auto-vacuum (every new file is).
     bool deletePlan(const QString& id);
+    /// Deletes every plan and gives the space back; an older file without auto-vacuum is rebuilt for it.
     bool deleteAllPlans();
+
+    /// The largest presult insertPlanStreamed gathers in memory to store as TEXT.
+    static constexpr qint64 TEXT_LIMIT_BYTES = 64 * 1024 * 1024;
+    qint64 textLimitBytes() const { return m_textLimitBytes; }
+    /// Tests lower it to see the BLOB form without writing 64 MB.
+    void setTextLimitBytes(qint64 bytes) { m_textLimitBytes = bytes; }
 
     /// presult of the plan with this id; empty unless exactly one row matches.
     QString planResult(const QString& id);
@@ -108,10 +117,13 @@ private:
     bool tableExists(const char* name);
     /// Runs one prepared write inside BEGIN / COMMIT, rolling back when it fails.
     bool runWrite(common::SqliteStatement statement);
+    /// Gives free pages back after a delete (`cleared`: after deleting every plan).
+    void reclaimSpace(bool cleared);
 
     app::AppPaths m_paths;
     QString m_databaseFile;
     common::SqliteDb m_db;
+    qint64 m_textLimitBytes = TEXT_LIMIT_BYTES;
 };
 
 /// The store format of a date-time, "2014-3-7-9:5:0".

@@ -1,12 +1,21 @@
 #include "gui/app/Prompter.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace gui {
 
 namespace {
 
 Prompter* g_installed = nullptr;
+
+// The button texts are set here rather than left to Qt's translations, so a box reads Chinese even where
+// those translations are not installed.
+void setButtonText(QMessageBox& box, QMessageBox::StandardButton which, const QString& text)
+{
+    if (QAbstractButton* button = box.button(which))
+        button->setText(text);
+}
 
 } // namespace
 
@@ -23,13 +32,18 @@ void Prompter::install(Prompter* prompter)
 
 bool MessageBoxPrompter::askYesNo(QWidget* parent, const QString& caption, const QString& text)
 {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    setButtonText(box, QMessageBox::Yes, QStringLiteral("是"));
+    setButtonText(box, QMessageBox::No, QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
 }
 
 void MessageBoxPrompter::inform(QWidget* parent, const QString& caption, const QString& text)
 {
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    setButtonText(box, QMessageBox::Ok, QStringLiteral("确定"));
+    box.exec();
 }
 
 } // namespace gui

@@ -152,6 +152,7 @@ void PrizeController::runCheck()
         checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
         checker.checkText(m_page->betsBox()->toPlainText());
         appendResults(checker.resultText());
+        m_context.statusTitle().setText(checker.summary());
         endCheck();
         return;
     }
@@ -160,6 +161,7 @@ void PrizeController::runCheck()
     struct Outcome
     {
         QString resultText;
+        QString summary;
     };
     auto outcome = std::make_shared<Outcome>();
     const app::AppPaths paths = m_context.paths();
@@ -191,11 +193,13 @@ void PrizeController::runCheck()
         });
         checker.finish();
         outcome->resultText = checker.resultText();
+        outcome->summary = checker.summary();
     });
     m_worker = thread;
     connect(thread, &QThread::finished, this, [this, thread, outcome] {
         thread->deleteLater();
         appendResults(outcome->resultText);
+        m_context.statusTitle().setText(outcome->summary);
         endCheck();
     });
     thread->start();

@@ -4,6 +4,10 @@
 #include <limits>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "core/common/GbkText.h"
 #include "core/common/OleDateTime.h"
@@ -138,4 +142,32 @@ TEST(Settings, OptionsWinOverDefaultsAndJoinUrls)
     Settings t;
     t.takeOptions({QStringLiteral("yaolan"), QStringLiteral("--results-url")}, &error);
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Settings, DataRootIsTheExecutablesFolderOnlyWhenWritable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exeDir = dir.filePath(QStringLiteral("bin"));
+    const QString xdgData = dir.filePath(QStringLiteral("xdg-data"));
+    ASSERT_TRUE(QDir().mkpath(exeDir));
+    const QByteArray savedXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", xdgData.toLocal8Bit());
+
+    // A portable copy keeps its data beside itself.
+    EXPECT_EQ(defaultDataRoot(exeDir), exeDir);
+    // An installed copy (read-only folder, or none) keeps it in the user's data folder.
+    QFile::setPermissions(exeDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool readOnly = !QFileInfo(exeDir).isWritable(); // root may write anyway
+    if (readOnly) {
+        EXPECT_EQ(defaultDataRoot(exeDir), xdgData + QStringLiteral("/yaolan"));
+    }
+    EXPECT_EQ(defaultDataRoot(dir.filePath(QStringLiteral("missing"))), xdgData + QStringLiteral("/yaolan"));
+    EXPECT_EQ(defaultDataRoot(QString()), xdgData + QStringLiteral("/yaolan"));
+    QFile::setPermissions(exeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    if (savedXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", savedXdg);
 }

@@ -189,9 +189,8 @@ TEST(Calendar, LeapMonthsAndNewYearsFollowTheSolsticeRule)
         {"闰二月 2023", {2023, 3, 22, 12, 0, 0}, 2023, 2, 1, true},
         {"month 11 of 2033 holds the solstice", {2033, 12, 21, 12, 0, 0}, 2033, 11, 30, false},
         {"闰十一月 2033", {2033, 12, 22, 12, 0, 0}, 2033, 11, 1, true},
-        // Before 1929 a new moon's day is that of Beijing mean time (UTC+7:45:40). These four fell just after
+        // Before 1929 a new moon's day is that of Beijing mean time (UTC+7:45:40). These three fell just after
         // midnight CST (00:01–00:07) and so one day earlier.
-        {"1906 month 4, new moon 23:52 mean time", {1906, 4, 23, 12, 0, 0}, 1906, 4, 1, false},
         {"1914 month 10, new moon 23:47 mean time", {1914, 11, 17, 12, 0, 0}, 1914, 10, 1, false},
         {"new year 1916, new moon 23:51 mean time", {1916, 2, 3, 12, 0, 0}, 1916, 1, 1, false},
         {"1920 month 10, new moon 23:50 mean time", {1920, 11, 10, 12, 0, 0}, 1920, 10, 1, false},
@@ -200,6 +199,31 @@ TEST(Calendar, LeapMonthsAndNewYearsFollowTheSolsticeRule)
         SCOPED_TRACE(c.name);
         const CalendarAnswer a = pillarsAt(c.date);
         EXPECT_EQ(a.lunarYear, c.year);
+        EXPECT_EQ(a.lunarMonth, c.month);
+        EXPECT_EQ(a.lunarDay, c.day);
+        EXPECT_EQ(a.leapMonth, c.leap);
+    }
+}
+
+TEST(Calendar, TheFourthMonthOf1906StartsOnThePublishedDay)
+{
+    // 丙午年四月初一 is 1906-04-24 in the published calendars, though its new moon falls on the 23rd by
+    // Beijing mean time; the months around it keep their starts: 三月 gets 30 days, 四月 29, 闰四月 starts 05-23.
+    struct DayCase
+    {
+        CivilTime date;
+        int month, day;
+        bool leap = false;
+    };
+    const DayCase cases[] = {
+        {{1906, 3, 24, 12, 0, 0}, 2, 30}, {{1906, 3, 25, 0, 0, 0}, 3, 1},   {{1906, 4, 22, 12, 0, 0}, 3, 29},
+        {{1906, 4, 23, 0, 0, 0}, 3, 30},  {{1906, 4, 23, 23, 59, 59}, 3, 30}, {{1906, 4, 24, 0, 0, 0}, 4, 1},
+        {{1906, 4, 25, 12, 0, 0}, 4, 2},  {{1906, 5, 22, 12, 0, 0}, 4, 29}, {{1906, 5, 23, 12, 0, 0}, 4, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.date.month) + "-" + std::to_string(c.date.day) + " " + std::to_string(c.date.hour));
+        const CalendarAnswer a = pillarsAt(c.date);
+        EXPECT_EQ(a.lunarYear, 1906);
         EXPECT_EQ(a.lunarMonth, c.month);
         EXPECT_EQ(a.lunarDay, c.day);
         EXPECT_EQ(a.leapMonth, c.leap);

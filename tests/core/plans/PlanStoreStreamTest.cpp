@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFileInfo>
 
+#include "core/common/SqliteDb.h"
 #include "core/plans/PlanStore.h"
 #include "support/DrawFixtures.h"
 
@@ -70,4 +72,89 @@ TEST(PlanStore, StreamedInsertIsAllOrNothing)
     EXPECT_TRUE(store.insertPlanStreamed(planFor(u"4"_s), 0, streamOf({}, 4)));
     EXPECT_EQ(store.planResult(QString::number(store.lastInsertId())), QString());
     EXPECT_EQ(store.planRows().size(), 1);
+}
+
+namespace {
+
+/// typeof(presult) of every plan, by id.
+QStringList storedTypes(const QString& file)
+{
+    common::SqliteDb db;
+    db.open(file, common::SqliteDb::Mode::ReadOnly);
+    auto q = db.prepare("SELECT typeof(presult) FROM planTable ORDER BY id");
+    QStringList types;
+    while (q.next())
+        types << q.columnText(0);
+    return types;
+}
+
+QByteArray betsOf(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray::number(i % 33 + 1).rightJustified(2, '0') + " 05 12 20 23 31|07\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST(PlanStore, StreamedPlansAreTextUnlessTooLargeToHold)
+{
+    testsupport::TempDataRoot root;
+    PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
+    const QByteArray text = betsOf(1000);
+    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 999)));
+    const QString textId = QString::number(store.lastInsertId());
+    store.setTextLimitBytes(text.size() - 1);
+    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 999)));
+    const QString blobId = QString::number(store.lastInsertId());
+    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"3"_s), text.size(), streamOf(text.chopped(1), 999)));
+    ASSERT_TRUE(store.insertPlan({0, u"n"_s, u"2014-3-7-9:5:0"_s, u"4"_s, 3, QString::fromUtf8(text)}));
+
+    EXPECT_EQ(storedTypes(store.databaseFile()), (QStringList{u"text"_s, u"blob"_s, u"text"_s}));
+    // Every reader takes both forms alike.
+    for (const QString& id : {textId, blobId}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(store.planResult(id).toUtf8(), text);
+        EXPECT_EQ(store.planById(id).presult.toUtf8(), text);
+        EXPECT_EQ(store.planResultBytes(id), text.size());
+        EXPECT_EQ(store.planResultHead(id, 50).text, u"01 05 12 20 23 31|07\r\n02 05 12 20 23 31|07\r\n"_s);
+    }
+}
+
+TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
+{
+    const QByteArray text = betsOf(200'000); // 4.4 MB
+    const auto fileSize = [](const QString& file) { return QFileInfo(file).size(); };
+
+    // A new file: every delete gives its pages back.
+    {
+        testsupport::TempDataRoot root;
+        PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
+        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16)));
+        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16)));
+        ASSERT_GT(fileSize(store.databaseFile()), 2 * text.size());
+        ASSERT_TRUE(store.deletePlan(QString::number(store.lastInsertId())));
+        EXPECT_LT(fileSize(store.databaseFile()), text.size() + text.size() / 4);
+        ASSERT_TRUE(store.deleteAllPlans());
+        EXPECT_LT(fileSize(store.databaseFile()), 64 * 1024);
+    }
+    // A file made without auto-vacuum shrinks once it is cleared, and from then on after every delete.
+    {
+        testsupport::TempDataRoot root;
+        const QString file = root.paths.planDir + u"plan.db"_s;
+        {
+            common::SqliteDb db;
+            ASSERT_TRUE(db.open(file, common::SqliteDb::Mode::ReadWriteCreate));
+            ASSERT_TRUE(db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, "
+                                "pqhao TEXT(7), pfs INTEGER, presult TEXT)"));
+        }
+        PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
+        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16)));
+        ASSERT_TRUE(store.deleteAllPlans());
+        EXPECT_LT(fileSize(file), 64 * 1024);
+        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16)));
+        ASSERT_TRUE(store.deletePlan(QString::number(store.lastInsertId())));
+        EXPECT_LT(fileSize(file), 64 * 1024);
+    }
 }

@@ -18,7 +18,8 @@ struct LineCase
 };
 
 const LineCase kLines[] = {
-    {"six reds and the blue: every tier", "01 05 12 20 23 31|07", u"一等奖:二等奖:三等奖:四等奖:五等奖:六等奖:"},
+    // Drawn 01 05 12 20 23 31 + 07: every winning bet is listed once, under the tier it wins.
+    {"six reds and the blue: the first prize only", "01 05 12 20 23 31|07", u"一等奖:"},
     {"six reds, blue missed", "01 05 12 20 23 31|08", u"二等奖:"},
     {"five reds and the blue", "01 05 12 20 23 02|07", u"三等奖:"},
     {"five reds, blue missed", "01 05 12 20 23 02|08", u"四等奖:"},
@@ -27,16 +28,29 @@ const LineCase kLines[] = {
     {"three reds and the blue", "01 05 12 02 03 04|07", u"五等奖:"},
     {"three reds, blue missed", "01 05 12 02 03 04|08", u""},
     {"two reds and the blue", "01 05 02 03 04 06|07", u"六等奖:"},
+    {"one red and the blue", "01 02 03 04 06 08|07", u"六等奖:"},
     {"no red, the blue", "02 03 04 06 07 08|07", u"六等奖:"},
     {"no red, no blue", "02 03 04 06 07 08|08", u""},
-    {"blue written ' 7' is not 07", "01 05 12 20 23 31| 7", u"二等奖:"},
-    {"single digits found as substrings", "1 5 2 0 3 31|08", u"二等奖:"},
-    {"seven found reds win nothing", "01 05 12 20 23 31 1|07", u""},
+    // Reds are whole numbers: "1" is the drawn 01, "2" is not the drawn 12.
+    {"one-digit reds equal two-digit ones", "1 5 12 20 23 31|07", u"一等奖:"},
+    {"'2' does not hit 12: five reds and the blue", "2 05 12 20 23 31|07", u"三等奖:"},
+    {"'2', '3' hit no drawn red: three reds only", "01 05 12 2 3 4|08", u""},
     {"reds separated by commas", "01,05,12,20,23,31+08", u"二等奖:"},
-    {"not a bet line: no separator", "01 05 12 20 23 3107", u""},
-    {"not a bet line: a heading", "红球 蓝球", u""},
-    {"not a bet line: letters", "01 05 12 20 23 ab|07", u""},
-    {"not a bet line: too short", "|07", u""},
+    {"blue written ' 7' is not 07", "01 05 12 20 23 31| 7", u"二等奖:"},
+    // Lines that are not bets are passed over, not guessed.
+    {"no separator before the blue", "01 05 12 20 23 07", u""},
+    {"no separator, blue run on", "01 05 12 20 23 3107", u""},
+    {"a time", "12:07", u""},
+    {"a decimal", "3.07", u""},
+    {"a heading", "红球 蓝球", u""},
+    {"letters among the reds", "01 05 12 20 23 ab|07", u""},
+    {"seven reds", "01 05 12 20 23 31 02|07", u""},
+    {"five reds", "01 05 12 20 23|07", u""},
+    {"a red twice", "01 05 12 20 23 23|07", u""},
+    {"a red above 33", "01 05 12 20 23 34|07", u""},
+    {"a red of three digits", "001 05 12 20 23 31|07", u""},
+    {"a blue of letters", "01 05 12 20 23 31|ab", u""},
+    {"a comma before the blue", "01 05 12 20 23 31,07", u""},
 };
 
 /// The expected result text: each label, then the line, then CR LF.
@@ -61,28 +75,25 @@ TEST(PrizeChecker, ListsEachBetUnderTheTiersItWins)
 
 TEST(PrizeChecker, TierTableRowByRow)
 {
-    const auto tiers = [](bool blueHit, int c) {
-        const auto t = prize::tiersFor(blueHit, c);
-        return std::vector<int>(t.begin(), t.end());
-    };
-    const std::vector<int> withBlue[9] = {{6}, {6}, {6}, {5}, {4}, {3}, {1, 2, 3, 4, 5, 6}, {}, {}};
-    const std::vector<int> withoutBlue[9] = {{}, {}, {}, {}, {5}, {4}, {2}, {}, {}};
+    const int withBlue[9] = {6, 6, 6, 5, 4, 3, 1, 0, 0};
+    const int withoutBlue[9] = {0, 0, 0, 0, 5, 4, 2, 0, 0};
     for (int c = 0; c <= 8; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(tiers(true, c), withBlue[c]);
-        EXPECT_EQ(tiers(false, c), withoutBlue[c]);
+        EXPECT_EQ(prize::tierFor(true, c), withBlue[c]);
+        EXPECT_EQ(prize::tierFor(false, c), withoutBlue[c]);
     }
     EXPECT_EQ(prize::tierLabel(1), u"一等奖:"_s);
     EXPECT_EQ(prize::tierLabel(6), u"六等奖:"_s);
     EXPECT_TRUE(prize::tierLabel(7).isEmpty());
 }
 
-TEST(PrizeChecker, CountsEveryElementFoundAnywhere)
+TEST(PrizeChecker, CountsRedsAsWholeNumbers)
 {
     EXPECT_EQ(prize::countMatches(kReds, {u"1"_s}), 1);
-    EXPECT_EQ(prize::countMatches(kReds, {u"05"_s, u"05"_s}), 2); // each element on its own
+    EXPECT_EQ(prize::countMatches(kReds, {u"2"_s, u"3"_s, u"0"_s}), 0); // not inside 12, 23 or 20
+    EXPECT_EQ(prize::countMatches(kReds, {u"05"_s, u"05"_s}), 2);      // each element on its own
     EXPECT_EQ(prize::countMatches(kReds, {u"02"_s, u"13"_s, u"21"_s}), 0);
-    EXPECT_EQ(prize::countMatches(kReds, {u"0"_s, u"3"_s, u"2 2"_s, u"4"_s}), 3); // "2 2" lies across "12 20"
+    EXPECT_EQ(prize::countMatches(kReds, {u"12 20"_s, u"001"_s, u"x"_s, u""_s}), 0);
     EXPECT_EQ(prize::countMatches(kReds, {}), 0);
 }
 
@@ -92,9 +103,7 @@ TEST(PrizeChecker, ChecksAWholeTextInItsOrder)
     const QString text = u"模拟选号方案\r\n红球,蓝球\r\n01,05,12,20,23,31+07\r\n\r\n02,03,04,06,07,08|07\n"
                          u"01 05 12 20 02 03|08\r\n注：仅供参考\r\n01 05 12 20 23 02|07"_s;
     EXPECT_EQ(PrizeChecker::checkBets(kReds, kBlue, text),
-              u"一等奖:01,05,12,20,23,31+07\r\n二等奖:01,05,12,20,23,31+07\r\n三等奖:01,05,12,20,23,31+07\r\n"
-              u"四等奖:01,05,12,20,23,31+07\r\n五等奖:01,05,12,20,23,31+07\r\n六等奖:01,05,12,20,23,31+07\r\n"
-              u"六等奖:02,03,04,06,07,08|07\r\n五等奖:01 05 12 20 02 03|08\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
+              u"一等奖:01,05,12,20,23,31+07\r\n六等奖:02,03,04,06,07,08|07\r\n五等奖:01 05 12 20 02 03|08\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
     EXPECT_TRUE(PrizeChecker::checkBets(kReds, kBlue, u""_s).isEmpty());
 }
 
@@ -114,27 +123,55 @@ TEST(PrizeChecker, PiecesOfAnySizeGiveTheSameResult)
             checker.feed({utf8.constData() + pos, static_cast<std::size_t>(std::min(piece, utf8.size() - pos))});
         checker.finish();
         EXPECT_EQ(QString::fromUtf8(checker.results()), whole);
-        EXPECT_EQ(checker.betLines(), 34u);
+        EXPECT_EQ(checker.betLines(), 29u); // the five lines with a red twice are no bets
     }
 }
 
-TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsTheRest)
+TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsEveryTier)
 {
-    // One bet with six reds and the blue (six lines), then four that win once each.
-    const QString text = u"01 05 12 20 23 31|07\r\n02 03 04 06 07 08|07\r\n02 03 04 06 07 09|07\r\n"
-                         u"02 03 04 06 07 10|07\r\n02 03 04 06 07 11|07\r\n"_s;
+    // A first prize after four small wins: the note under the kept lines still shows it.
+    const QString text = u"02 03 04 06 07 08|07\r\n02 03 04 06 07 09|07\r\n01 05 12 20 02 03|08\r\n"
+                         u"02 03 04 06 07 10|07\r\n01 05 12 20 23 31|07\r\n"_s;
     PrizeChecker checker(kReds, kBlue);
-    checker.setResultLineLimit(7);
+    checker.setResultLineLimit(3);
     checker.checkText(text);
     EXPECT_EQ(checker.winningBets(), 5u);
-    EXPECT_EQ(checker.resultLines(), 10u);
-    EXPECT_EQ(checker.omittedLines(), 3u);
+    EXPECT_EQ(checker.omittedLines(), 2u);
+    EXPECT_EQ(checker.tierCounts(), (prize::TierCounts{1, 0, 0, 0, 1, 3}));
     const QString all = PrizeChecker::checkBets(kReds, kBlue, text);
-    const QString firstSeven = all.section(u"\r\n"_s, 0, 6) + u"\r\n"_s;
-    EXPECT_EQ(checker.resultText(), firstSeven + u"……本次对奖共 5 注中奖、10 行结果，以上只列出前 7 行。\r\n"_s);
+    const QString firstThree = all.section(u"\r\n"_s, 0, 2) + u"\r\n"_s;
+    EXPECT_EQ(checker.resultText(),
+              firstThree
+                  + u"……本次对奖共 5 注中奖（一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 1 注，"
+                    u"六等奖 3 注），以上只列出前 3 注。\r\n"_s);
+    EXPECT_EQ(checker.summary(), u"本次对奖共检查 5 注，5 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，"
+                                 u"四等奖 0 注，五等奖 1 注，六等奖 3 注。"_s);
 
     PrizeChecker exact(kReds, kBlue);
-    exact.setResultLineLimit(10);
+    exact.setResultLineLimit(5);
     exact.checkText(text);
     EXPECT_EQ(exact.resultText(), all); // nothing left out: no note
+
+    PrizeChecker none(kReds, kBlue);
+    none.checkText(u"02 03 04 06 07 08|09\r\n标题\r\n"_s);
+    EXPECT_TRUE(none.resultText().isEmpty());
+    EXPECT_EQ(none.summary(), u"本次对奖共检查 1 注，没有中奖的投注。"_s);
+}
+
+TEST(PrizeChecker, OddTextIsCheckedLineByLine)
+{
+    // NUL bytes, invalid UTF-8, a lone CR, a 1 MB line and no final line end: the bets around them count.
+    QByteArray text = "01 05 12 20 23 31|07\r\n";
+    text += QByteArray("\0\0\0", 3) + "\n";
+    text += "\xff\xfe\xc3(01 05 12 20 23 31|07\n";
+    text += "01 05 12 20 23 31|07\r02 03 04 06 07 08|07\n";
+    text += QByteArray(1 << 20, '1') + "|07\n";
+    text += "01 05 12 20 23 02|07";
+    PrizeChecker checker(kReds, kBlue);
+    for (qsizetype pos = 0; pos < text.size(); pos += 4093)
+        checker.feed({text.constData() + pos, static_cast<std::size_t>(std::min<qsizetype>(4093, text.size() - pos))});
+    checker.finish();
+    EXPECT_EQ(QString::fromUtf8(checker.results()), u"一等奖:01 05 12 20 23 31|07\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
+    EXPECT_EQ(checker.betLines(), 2u);
+    EXPECT_EQ(checker.overlongLines(), 1u);
 }

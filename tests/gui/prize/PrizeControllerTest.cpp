@@ -129,14 +129,28 @@ TEST(PrizeController, AppendsTheWinningBetsOnEveryCheck)
     PrizeFixture::step(f.plans());
     f.results()->setPlainText(u"上次结果\n"_s);
 
+    // The drawn numbers themselves win the first prize, listed once.
     f.check();
-    QString once;
-    for (const char16_t* label : {u"一等奖:", u"二等奖:", u"三等奖:", u"四等奖:", u"五等奖:", u"六等奖:"})
-        once += QString::fromUtf16(label) + winner + u'\n';
+    const QString once = u"一等奖:"_s + winner + u'\n';
     EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once);
+    EXPECT_EQ(f.context->statusTitle().text(),
+              u"本次对奖共检查 1 注，1 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 0 注，"
+              u"六等奖 0 注。"_s);
     f.check();
     EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once);
     EXPECT_TRUE(f.prompter.messages.isEmpty());
+
+    // A check that wins nothing appends nothing and says so.
+    QStringList missing;
+    for (int n = 1; missing.size() < 6; ++n) {
+        const QString red = u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+        if (!draw.hong.split(u' ').contains(red))
+            missing << red;
+    }
+    f.bets()->setPlainText(u"标题\n"_s + missing.join(u' ') + (draw.lan == u"01"_s ? u"|02\n"_s : u"|01\n"_s));
+    f.check();
+    EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once);
+    EXPECT_EQ(f.context->statusTitle().text(), u"本次对奖共检查 1 注，没有中奖的投注。"_s);
 }
 
 TEST(PrizeController, AsksForADrawAndAPlanFirst)

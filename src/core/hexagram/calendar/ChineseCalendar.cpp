@@ -24,6 +24,19 @@ constexpr std::int64_t LAST_DAY = daysFromCivil(2048, 12, 31) - EPOCH_DAY;
 // every new moon by ±30 s, far more than the error of either computation.
 constexpr std::int64_t STANDARD_TIME_FROM_DAY = daysFromCivil(1929, 1, 1);
 
+/// Month starts where the published calendars differ from the computation above, as calendar libraries keep
+/// them: {computed day, published day}. The 4th month of 1906 (丙午年四月初一) is published on 1906-04-24 by
+/// every almanac of the time; the mean-time rule above puts its new moon (00:07 CST on the 24th) on the 23rd.
+/// The other three months that rule moves (1914-11-17, 1916-02-03, 1920-11-10) agree with the publications.
+struct PublishedMonthStart
+{
+    std::int64_t computedDay;
+    std::int64_t publishedDay;
+};
+constexpr std::array<PublishedMonthStart, 1> PUBLISHED_MONTH_STARTS = {{
+    {daysFromCivil(1906, 4, 23), daysFromCivil(1906, 4, 24)},
+}};
+
 constexpr int FIRST_TERM_YEAR = 1899; // solstice of 1899 opens the lunar year that holds early 1901
 constexpr int LAST_TERM_YEAR = 2050;  // principal terms of January 2050 close the last lunar year used
 
@@ -110,6 +123,12 @@ Tables buildTables()
     const int lastK = static_cast<int>(std::ceil((2050.2 - 2000.0) * 12.3685));
     for (int k = firstK; k <= lastK; ++k)
         tables.monthStarts.push_back(calendarDayOf(astro::newMoonJd(k)));
+    for (const auto& published : PUBLISHED_MONTH_STARTS) {
+        const auto computed = static_cast<std::int32_t>(published.computedDay - EPOCH_DAY);
+        const auto it = std::find(tables.monthStarts.begin(), tables.monthStarts.end(), computed);
+        if (it != tables.monthStarts.end())
+            *it = static_cast<std::int32_t>(published.publishedDay - EPOCH_DAY);
+    }
 
     const auto monthHolding = [&](std::int32_t day) {
         return static_cast<std::size_t>(std::upper_bound(tables.monthStarts.begin(), tables.monthStarts.end(), day) -

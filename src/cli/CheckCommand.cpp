@@ -1,0 +1,130 @@
+#include "cli/CheckCommand.h"
+
+#include <QFile>
+
+#include "cli/DrawDatabase.h"
+#include "core/draws/DrawStore.h"
+#include "core/numbers/BetLine.h"
+#include "core/prize/PrizeChecker.h"
+
+namespace cli {
+
+namespace {
+
+constexpr qint64 READ_CHUNK_BYTES = 1 << 20;
+
+/// The result lines with LF for CR LF (every one ends with CR LF).
+QByteArray withLf(QByteArray lines)
+{
+    return lines.replace("\r\n", "\n");
+}
+
+} // namespace
+
+bool openInput(const QString& source, QFile& file, const Context& context)
+{
+    const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
+                                        : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
+    return opened;
+}
+
+QString CheckCommand::summary() const
+{
+    return QStringLiteral("check bet lines against a stored draw or given numbers, as the prize page does");
+}
+
+void CheckCommand::declare(ArgParser& parser) const
+{
+    parser.option(QStringLiteral("--issue"), QStringLiteral("ISSUE"), QStringLiteral("the stored draw of this issue"));
+    parser.option(QStringLiteral("--draw"), QStringLiteral("\"NN NN NN NN NN NN|NN\""),
+                  QStringLiteral("these drawn numbers: six reds, \"|\", the blue"));
+    parser.operands(QStringLiteral("[FILE|-]"), 0, 1,
+                    QStringLiteral("bet lines (a saved plan, combine or filter output); stdin when absent or -"));
+}
+
+QString CheckCommand::description() const
+{
+    return QStringLiteral(
+        "Checks every bet line against one draw (exactly one of --issue and --draw) and prints, for each\n"
+        "bet that wins, the tier's label and the line, such as \"三等奖:01 05 12 20 23 02|07\". A bet line is\n"
+        "six distinct reds 1-33 (one or two digits, set apart by spaces or commas), one separator such as\n"
+        "\"|\" or \"+\", and the blue in its last two characters, compared exactly as written (\" 7\" is not 07).\n"
+        "Other lines (headings, notes, lines over 4096 bytes) are passed over. Reds count as whole numbers:\n"
+        "1 matches 01, 2 does not match 12. A bet is listed once, under the highest tier it wins.\n"
+        "The count of bets checked and of winners per tier closes the run on stderr.");
+}
+
+std::optional<DrawnNumbers> CheckCommand::parseDraw(const QString& text)
+{
+    const QStringList parts = text.split(u'|');
+    if (parts.size() != 2)
+        return std::nullopt;
+    const auto reds = numbers::readReds(QStringView(parts[0]));
+    bool blueOk = false;
+    const QString blueText = parts[1].trimmed();
+    const int blue = blueText.size() <= 2 ? blueText.toInt(&blueOk) : 0;
+    if (!reds || !blueOk || blue < 1 || blue > 16)
+        return std::nullopt;
+    QStringList redTexts;
+    for (int n : reds->numbers)
+        redTexts << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    return DrawnNumbers{redTexts.join(u' '), QStringLiteral("%1").arg(blue, 2, 10, QLatin1Char('0'))};
+}
+
+bool CheckCommand::checkStream(QIODevice& input, prize::PrizeChecker& checker, Context& context)
+{
+    QByteArray chunk;
+    for (;;) {
+        chunk = input.read(READ_CHUNK_BYTES);
+        if (chunk.isEmpty())
+            break;
+        checker.feed({chunk.constData(), static_cast<std::size_t>(chunk.size())});
+        context.out.writeBytes(withLf(checker.takeResults()));
+    }
+    checker.finish();
+    context.out.writeBytes(withLf(checker.takeResults()));
+    const auto* device = qobject_cast<const QFileDevice*>(&input);
+    return !device || device->error() == QFileDevice::NoError;
+}
+
+int CheckCommand::run(const ArgParser& args, Context& context)
+{
+    const bool byIssue = args.has(QStringLiteral("--issue"));
+    if (byIssue == args.has(QStringLiteral("--draw")))
+        return usageError(context, QStringLiteral("give exactly one of --issue and --draw"));
+
+    DrawnNumbers drawn;
+    if (byIssue) {
+        const auto paths = context.readPaths();
+        if (const auto missing = missingDrawDatabase(paths))
+            return context.refuse(*missing);
+        const QStringList parts =
+            draws::DrawStore(paths).numbersOfIssue(args.value(QStringLiteral("--issue")).trimmed()).split(u'|');
+        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
+            return context.refuse(QString::fromUtf16(prize::MESSAGE_NO_DRAW));
+        drawn = {parts[0], parts[1]};
+    } else {
+        const auto parsed = parseDraw(args.value(QStringLiteral("--draw")));
+        if (!parsed)
+            return usageError(context, QStringLiteral("--draw wants six distinct reds 1-33, \"|\" and a blue 1-16, "
+                                                      "such as \"01 05 12 20 23 31|07\""));
+        drawn = *parsed;
+    }
+
+    QFile file;
+    if (!openInput(args.operandValues().value(0, QStringLiteral("-")), file, context))
+        return EXIT_REFUSED;
+    prize::PrizeChecker checker(drawn.reds, drawn.blue);
+    if (!checkStream(file, checker, context))
+        return context.refuse(QStringLiteral("读取投注失败：%1").arg(file.errorString()));
+    context.err.line(checker.summary());
+    if (checker.overlongLines() > 0)
+        context.err.line(QStringLiteral("另有 %1 行超过 %2 字节，未作为投注检查。")
+                             .arg(checker.overlongLines())
+                             .arg(numbers::MAX_BET_LINE_BYTES));
+    return EXIT_OK;
+}
+
+} // namespace cli

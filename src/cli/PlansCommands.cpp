@@ -1,0 +1,264 @@
+#include "cli/PlansCommands.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include "cli/CheckCommand.h"
+#include "core/common/OleDateTime.h"
+#include "core/draws/DrawStore.h"
+#include "core/numbers/BetLine.h"
+#include "core/numbers/NumberFilter.h"
+#include "core/plans/NextIssue.h"
+#include "core/plans/PlanStore.h"
+
+namespace cli {
+
+namespace {
+
+constexpr qint64 READ_CHUNK_BYTES = 1 << 20;
+
+/// The wall clock: the command line has no other source of "now" (a plan's time of saving, and the date
+/// a new plan database notes).
+QDateTime now()
+{
+    return QDateTime::currentDateTime();
+}
+
+/// The store on the data root's Plan/plan.db, or nullopt after printing why it cannot be opened.
+std::unique_ptr<plans::PlanStore> openStore(const Context& context)
+{
+    auto store = std::make_unique<plans::PlanStore>(context.paths(), now());
+    if (!store->isOpen()) {
+        context.refuse(QStringLiteral("方案数据库无法打开：") + store->databaseFile());
+        return nullptr;
+    }
+    return store;
+}
+
+QString missingPlanMessage(const QString& id)
+{
+    return QStringLiteral("方案不存在：") + id;
+}
+
+/// The operand ID as a plan id: digits only.
+bool isPlanId(const QString& id)
+{
+    bool ok = false;
+    return id.toLongLong(&ok) > 0 && ok && id == id.trimmed();
+}
+
+} // namespace
+
+QString PlansListCommand::summary() const
+{
+    return QStringLiteral("print id, name, issue and time of every saved plan, newest first (tab-separated)");
+}
+
+void PlansListCommand::declare(ArgParser&) const {}
+
+int PlansListCommand::run(const ArgParser&, Context& context)
+{
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    for (const auto& row : store->planRows())
+        context.out.line(QString::number(row.id) + u'\t' + row.pname + u'\t' + row.pqhao + u'\t' + row.ptime);
+    return EXIT_OK;
+}
+
+QString PlansShowCommand::summary() const
+{
+    return QStringLiteral("print the bets of one saved plan");
+}
+
+void PlansShowCommand::declare(ArgParser& parser) const
+{
+    parser.operands(QStringLiteral("ID"), 1, 1, QStringLiteral("the plan's id, as 'plans list' prints it"));
+}
+
+int PlansShowCommand::run(const ArgParser& args, Context& context)
+{
+    const QString id = args.operandValues().first();
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    if (!isPlanId(id) || store->planResultBytes(id) < 0)
+        return context.refuse(missingPlanMessage(id));
+    // Stored with CR LF; printed with LF. A CR at the end of a piece waits for what follows it.
+    bool heldCr = false;
+    const bool read = store->readPlanResult(id, [&](const char* data, qsizetype size) {
+        QByteArray piece;
+        piece.reserve(size + 1);
+        if (heldCr)
+            piece += '\r';
+        piece.append(data, size);
+        heldCr = piece.endsWith('\r');
+        if (heldCr)
+            piece.chop(1);
+        context.out.writeBytes(piece.replace("\r\n", "\n"));
+        return true;
+    });
+    if (heldCr)
+        context.out.writeBytes("\r", 1);
+    return read ? EXIT_OK : context.refuse(QStringLiteral("方案无法读取：") + id);
+}
+
+QString PlansSaveCommand::summary() const
+{
+    return QStringLiteral("save bet lines from a file or stdin as a new plan");
+}
+
+void PlansSaveCommand::declare(ArgParser& parser) const
+{
+    parser.option(QStringLiteral("--name"), QStringLiteral("NAME"), QStringLiteral("the plan's name (required)"));
+    parser.option(QStringLiteral("--issue"), QStringLiteral("ISSUE"),
+                  QStringLiteral("the issue it is for (default: the next issue after the newest draw)"));
+    parser.operands(QStringLiteral("[FILE|-]"), 0, 1, QStringLiteral("bet lines; stdin when absent or -"));
+}
+
+QString PlansSaveCommand::description() const
+{
+    return QStringLiteral(
+        "Stores the bet lines read (six reds, a separator, the blue; see 'yaolan-cli check --help') as a new\n"
+        "plan, one bet per line with CR LF, as the program saves them; every other line (a heading, the\n"
+        "label 'filter' prints last) is left out. The input streams through a temporary file, so\n"
+        "'combine ... | filter - | plans save --name ...' works for the largest lists. Prints the new id.");
+}
+
+int PlansSaveCommand::run(const ArgParser& args, Context& context)
+{
+    const QString name = args.value(QStringLiteral("--name"));
+    if (name.isEmpty())
+        return usageError(context, QStringLiteral("--name NAME is required"));
+    QString issue = args.value(QStringLiteral("--issue")).trimmed();
+    if (args.has(QStringLiteral("--issue")) && (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) {
+                                                    return c.isDigit();
+                                                })))
+        return usageError(context, QStringLiteral("--issue wants a seven-digit issue such as 2014035"));
+    const auto paths = context.paths();
+    if (issue.isEmpty()) {
+        draws::DrawStore draws(paths);
+        draws.readLatest();
+        const draws::DrawRecord latest = draws.latestDraw();
+        const auto next = latest.isEmpty()
+                              ? std::nullopt
+                              : plans::nextIssueAfter(latest.qihao, common::fromOleDate(latest.riqi).date());
+        if (!next)
+            return context.refuse(QStringLiteral("没有开奖数据，无法确定方案针对的期号，请用 --issue 指定。"));
+        issue = *next;
+    }
+
+    QFile input;
+    if (!openInput(args.operandValues().value(0, QStringLiteral("-")), input, context))
+        return EXIT_REFUSED;
+    // The store wants the size before the text, so the bet lines wait in a temporary file.
+    QTemporaryFile spool(paths.planDir + QStringLiteral("plan-save-XXXXXX"));
+    if (!spool.open())
+        return context.refuse(QStringLiteral("无法建立临时文件：") + spool.errorString());
+    quint64 bets = 0;
+    bool written = true;
+    QByteArray out;
+    const auto flush = [&] {
+        written = written && spool.write(out) == out.size();
+        out.clear();
+    };
+    numbers::LineReader reader;
+    const auto take = [&](std::string_view line) {
+        if (!numbers::BetLine::read(line))
+            return;
+        ++bets;
+        out.append(line.data(), static_cast<qsizetype>(line.size()));
+        out.append("\r\n", 2);
+        if (out.size() >= READ_CHUNK_BYTES)
+            flush();
+    };
+    for (;;) {
+        const QByteArray chunk = input.read(READ_CHUNK_BYTES);
+        if (chunk.isEmpty())
+            break;
+        reader.feed({chunk.constData(), static_cast<std::size_t>(chunk.size())}, take);
+    }
+    reader.finish(take);
+    flush();
+    if (input.error() != QFileDevice::NoError || !written || !spool.flush())
+        return context.refuse(QStringLiteral("读取投注失败：%1").arg(input.errorString()));
+    if (bets == 0)
+        return context.refuse(QString::fromUtf16(numbers::MESSAGE_NO_BETS));
+
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    plans::PlanRecord plan;
+    plan.pname = name;
+    plan.pqhao = issue;
+    plan.ptime = plans::formatStoreTime(now());
+    spool.seek(0);
+    const bool saved = store->insertPlanStreamed(plan, spool.size(), [&](const plans::PlanStore::ChunkWriter& write) {
+        for (;;) {
+            const QByteArray chunk = spool.read(READ_CHUNK_BYTES);
+            if (chunk.isEmpty())
+                return spool.atEnd();
+            if (!write(chunk.constData(), chunk.size()))
+                return false;
+        }
+    });
+    if (!saved)
+        return context.refuse(QStringLiteral("方案保存失败！"));
+    context.out.line(QStringLiteral("方案保存成功！ID %1，%2 注，针对 %3 期").arg(store->lastInsertId()).arg(bets).arg(issue));
+    return EXIT_OK;
+}
+
+QString PlansDeleteCommand::summary() const
+{
+    return QStringLiteral("delete one saved plan");
+}
+
+void PlansDeleteCommand::declare(ArgParser& parser) const
+{
+    parser.operands(QStringLiteral("ID"), 1, 1, QStringLiteral("the plan's id, as 'plans list' prints it"));
+}
+
+int PlansDeleteCommand::run(const ArgParser& args, Context& context)
+{
+    const QString id = args.operandValues().first();
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    if (!isPlanId(id) || store->planResultBytes(id) < 0)
+        return context.refuse(missingPlanMessage(id));
+    if (!store->deletePlan(id))
+        return context.refuse(QStringLiteral("方案删除失败：") + id);
+    return EXIT_OK;
+}
+
+QString PlansClearCommand::summary() const
+{
+    return QStringLiteral("delete every saved plan");
+}
+
+void PlansClearCommand::declare(ArgParser&) const {}
+
+int PlansClearCommand::run(const ArgParser&, Context& context)
+{
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    if (!store->deleteAllPlans())
+        return context.refuse(QStringLiteral("方案清除失败"));
+    return EXIT_OK;
+}
+
+std::unique_ptr<Command> makePlansCommand()
+{
+    auto group = std::make_unique<CommandGroup>(QStringLiteral("plans"),
+                                                 QStringLiteral("list, show, save and delete the saved plans"));
+    group->add(std::make_unique<PlansListCommand>());
+    group->add(std::make_unique<PlansShowCommand>());
+    group->add(std::make_unique<PlansSaveCommand>());
+    group->add(std::make_unique<PlansDeleteCommand>());
+    group->add(std::make_unique<PlansClearCommand>());
+    return group;
+}
+
+} // namespace cli

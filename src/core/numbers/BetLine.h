@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace numbers {
+
+/// The longest line read as a bet line, in bytes without its line end. A bet line holds about twenty
+/// bytes; anything longer than this is not a bet, and a reader never holds more than this of one line.
+inline constexpr std::size_t MAX_BET_LINE_BYTES = 4096;
+
+/// The reds of a bet: six distinct numbers 1..33, in the order they were written.
+struct BetReds
+{
+    std::array<int, 6> numbers{};
+    quint64 mask = 0; ///< bit n set for red n
+
+    int sum() const;
+    /// How many of these reds are among the reds of `drawnMask` (bit n = red n).
+    int countIn(quint64 drawnMask) const;
+};
+
+/// Reads a red part: exactly six distinct whole numbers 1..33, each written with one or two digits, set
+/// apart by spaces or commas (runs of them, also before the first and after the last, are allowed).
+/// "01 05 12 20 23 31", "1,5,12,20,23,31" are red parts; "01 05 12 20 23", "01 05 12 20 23 34",
+/// "01 05 12 20 23 05", "001 05 12 20 23 31", "01 05 12 20 23 3x" are not.
+std::optional<BetReds> readReds(std::string_view redPart);
+std::optional<BetReds> readReds(QStringView redPart);
+
+/// What a piece of a red part holds, read as readReds reads it: its numbers and whether every one of them
+/// is a red of one or two digits that the piece does not hold twice. Pieces joined by a space form a red
+/// part exactly when their counts add up to six, all are valid and no two share a red.
+struct RedPiece
+{
+    quint64 mask = 0; ///< the valid reds
+    int count = 0;    ///< numbers (or other words) in the piece
+    bool valid = true;
+};
+RedPiece readRedPiece(QStringView piece);
+
+/// The red mask of a drawn red text such as "01 05 12 20 23 31": every whole number 1..33 in it, set apart
+/// by spaces or commas, sets its bit; anything else is passed over.
+quint64 drawnRedMask(std::string_view drawnReds);
+
+/// One bet line, taken apart: the red part, one separator byte, and the last two bytes as the blue.
+///
+/// A line (without its line end) is a bet line when
+/// - its last two bytes hold a digit and only digits or spaces ("07", " 7", "7 "): the blue, as written;
+/// - the byte before them is printable ASCII and neither a digit, a space nor a comma ("|" in saved plans,
+///   "+" and the like elsewhere);
+/// - everything in front of that byte is a red part (readReds).
+/// So "01 05 12 20 23 31|07", "1,5,12,20,23,31+07" and "01 05 12 20 23 31| 7" are bet lines, while a
+/// heading, "12:07", "3.07", "01 05 12 20 23 07" (no separator before the blue), a line with NUL bytes or
+/// non-ASCII text, and any line longer than MAX_BET_LINE_BYTES are not.
+struct BetLine
+{
+    BetReds reds;
+    std::string_view redPart;
+    char separator = 0;
+    std::string_view blue; ///< the last two bytes, exactly as written
+
+    static std::optional<BetLine> read(std::string_view line);
+};
+
+/// Cuts a byte stream that arrives in pieces into lines. A line ends at LF; a CR right before the LF is not
+/// part of it; a last line without a line end comes out of finish(). A line longer than the limit is never
+/// held: it is skipped whole and counted. Lines handed on are views that stay valid during the call only.
+class LineReader
+{
+public:
+    explicit LineReader(std::size_t maxLineBytes = MAX_BET_LINE_BYTES) : m_maxLineBytes(maxLineBytes) {}
+
+    /// Hands every line completed by `piece` to `onLine(std::string_view)`.
+    template<typename OnLine>
+    void feed(std::string_view piece, OnLine&& onLine)
+    {
+        while (!piece.empty()) {
+            const void* lf = std::memchr(piece.data(), '\n', piece.size());
+            const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data())
+                                       : piece.size();
+            if (m_overlong) {
+                // The rest of a line already found too long.
+            } else if (m_pending.isEmpty() && lf && end <= m_maxLineBytes + 1) {
+                handOn(piece.substr(0, end), onLine);
+            } else if (static_cast<std::size_t>(m_pending.size()) + end > m_maxLineBytes + 1) {
+                // One byte more than the limit is held back for a CR that may end the line.
+                m_pending.clear();
+                m_overlong = true;
+            } else {
+                m_pending.append(piece.data(), static_cast<qsizetype>(end));
+                if (lf)
+                    handOn({m_pending.constData(), static_cast<std::size_t>(m_pending.size())}, onLine);
+            }
+            if (!lf)
+                return;
+            if (m_overlong)
+                ++m_overlongLines;
+            ++m_lines;
+            m_pending.clear();
+            m_overlong = false;
+            piece.remove_prefix(end + 1);
+        }
+    }
+
+    /// Hands on the last line when the stream did not end with a line end.
+    template<typename OnLine>
+    void finish(OnLine&& onLine)
+    {
+        if (m_overlong) {
+            ++m_overlongLines;
+            ++m_lines;
+        } else if (!m_pending.isEmpty()) {
+            ++m_lines;
+            handOn({m_pending.constData(), static_cast<std::size_t>(m_pending.size())}, onLine);
+        }
+        m_pending.clear();
+        m_overlong = false;
+    }
+
+    /// Lines read so far, the skipped ones included.
+    quint64 lines() const { return m_lines; }
+    /// Lines skipped for being longer than the limit.
+    quint64 overlongLines() const { return m_overlongLines; }
+    std::size_t maxLineBytes() const { return m_maxLineBytes; }
+
+private:
+    template<typename OnLine>
+    void handOn(std::string_view line, OnLine& onLine)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > m_maxLineBytes) {
+            ++m_overlongLines;
+            return;
+        }
+        onLine(line);
+    }
+
+    std::size_t m_maxLineBytes;
+    QByteArray m_pending; ///< the start of a line cut at the end of a piece
+    bool m_overlong = false;
+    quint64 m_lines = 0;
+    quint64 m_overlongLines = 0;
+};
+
+} // namespace numbers
