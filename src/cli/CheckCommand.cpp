@@ -107,7 +107,7 @@ int CheckCommand::run(const ArgParser& args, Context& context)
 
     DrawnNumbers drawn;
     if (byIssue) {
-        const auto paths = context.paths();
+        const auto paths = context.readPaths();
         if (const auto missing = missingDrawDatabase(paths))
             return context.refuse(*missing);
         const QStringList parts =

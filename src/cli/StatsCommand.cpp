@@ -37,9 +37,9 @@ int StatsCommand::run(const ArgParser& args, Context& context)
     const auto count = args.intValue(QStringLiteral("--count"), omission ? 100 : 10, 1, &error);
     if (!count)
         return usageError(context, error);
-    const auto paths = context.paths();
-    if (const auto missing = missingDrawDatabase(paths))
-        return context.refuse(*missing);
+    const auto paths = context.readPaths();
+    if (const auto problem = drawDatabaseProblem(paths))
+        return context.refuse(*problem);
     draws::DrawStore store(paths);
     if (omission) {
         context.out.write(numbers::OmissionTable::compute(store.allDraws(), *count).tabSeparated());

@@ -9,11 +9,13 @@
 
 namespace testsupport {
 
-CliRun runCli(const QStringList& arguments, const QByteArray& input, int timeoutMs)
+CliRun runCli(const QStringList& arguments, const QByteArray& input, const QString& timeZone, int timeoutMs)
 {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("YAOLAN_DATA_DIR"));
+    if (!timeZone.isEmpty())
+        env.insert(QStringLiteral("TZ"), timeZone);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(YAOLAN_CLI_PATH), arguments);
     process.write(input);

@@ -62,7 +62,7 @@ TEST_F(DrawsUpdateCommandTest, AFirstRunBringsThePackageToTheNewestDraw)
     http.start();
 
     // Every draw is its own saved transaction: on a slow disk the 3,463 of them take minutes.
-    const auto run = runCli(args(http.url()), {}, 540000);
+    const auto run = runCli(args(http.url()), {}, {}, 540000);
     ASSERT_EQ(run.exitCode, 0) << run.errText().toStdString();
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2 + (realDraws().size() - 30) + 1);
