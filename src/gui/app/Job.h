@@ -34,8 +34,7 @@ public:
 
     /// Starts `work(const TaskControl&)` on a new thread; `done(result)` later runs on this object's thread
     /// unless the job was cancelled. One run at a time: false (and nothing started) while a run is going.
-    template<typename Work, typename Done>
-    bool start(Work work, Done done);
+    template <typename Work, typename Done> bool start(Work work, Done done);
 
     /// True from start until finished() is emitted.
     bool isRunning() const { return m_running; }
@@ -76,8 +75,7 @@ private:
     bool m_running = false;
 };
 
-template<typename Work, typename Done>
-bool Job::start(Work work, Done done)
+template <typename Work, typename Done> bool Job::start(Work work, Done done)
 {
     if (m_running)
         return false;

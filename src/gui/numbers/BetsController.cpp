@@ -17,8 +17,8 @@
 
 namespace gui {
 
-BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl,
-                               StatusTitle* status, QObject* parent)
+BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl, StatusTitle* status,
+                               QObject* parent)
     : QObject(parent), m_w(widgets), m_paths(std::move(paths)), m_productUrl(std::move(productUrl)), m_status(status)
 {
     m_job = new Job(this);
@@ -53,8 +53,7 @@ void BetsController::setBusy(bool busy)
         m_w.betList->setBusy(busy);
 }
 
-template<typename Work, typename Done>
-void BetsController::runWork(Work work, Done done)
+template <typename Work, typename Done> void BetsController::runWork(Work work, Done done)
 {
     setBusy(true);
     m_job->start(std::move(work), std::move(done));
