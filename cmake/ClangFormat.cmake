@@ -1,5 +1,6 @@
 # cmake -DCLANG_FORMAT=... -DROOT=... -DDIRS="src;tests" -DMODE=fix|check -P ClangFormat.cmake
 # fix: rewrites every .cpp/.h under DIRS in place. check: prints each file that differs and fails if any does.
+cmake_minimum_required(VERSION 3.25)
 set(files)
 foreach(dir ${DIRS})
     if(IS_DIRECTORY ${ROOT}/${dir})

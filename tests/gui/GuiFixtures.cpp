@@ -2,7 +2,8 @@
 
 namespace testsupport {
 
-MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)>& adjust)
+MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)>& adjust,
+                                     std::function<QDateTime()> clock)
 {
     common::Settings settings;
     settings.dataRoot = root.dir.path();
@@ -11,7 +12,9 @@ MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)
         adjust(settings);
     auto info = std::make_unique<app::AppInfo>(root.paths);
     info->acquireInstanceLock();
-    context = std::make_unique<gui::AppContext>(settings, std::move(info), [] { return fixedNow(); });
+    if (!clock)
+        clock = [] { return fixedNow(); };
+    context = std::make_unique<gui::AppContext>(settings, std::move(info), std::move(clock));
     window = std::make_unique<gui::MainWindow>(*context);
     window->setUrlOpener([this](const QUrl& url) { openedUrls << url; });
 }

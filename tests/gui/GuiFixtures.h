@@ -53,8 +53,10 @@ inline QDateTime fixedNow()
 /// standing at fixedNow().
 struct MainWindowFixture
 {
-    /// `adjust` may change the settings before the window is made (endpoints of a loopback server).
-    explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {});
+    /// `adjust` may change the settings before the window is made (endpoints of a loopback server); `clock`
+    /// replaces the wall clock.
+    explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {},
+                               std::function<QDateTime()> clock = {});
     ~MainWindowFixture();
 
     TempDataRoot root;

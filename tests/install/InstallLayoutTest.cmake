@@ -2,6 +2,7 @@
 # desktop entry, the icon in every size and valid AppStream metainfo. The validators run when installed
 # (desktop-file-utils, appstream).
 # cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P InstallLayoutTest.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -29,7 +30,8 @@ if(missing)
 endif()
 
 foreach(program yaolan yaolan-cli)
-    if(NOT IS_EXECUTABLE ${PREFIX}/bin/${program})
+    execute_process(COMMAND test -x ${PREFIX}/bin/${program} RESULT_VARIABLE not_executable)
+    if(not_executable)
         message(FATAL_ERROR "bin/${program} is not executable")
     endif()
 endforeach()
@@ -47,12 +49,12 @@ foreach(size 16 24 32 48 64 128 256)
     endif()
 endforeach()
 
-# The desktop entry starts what was installed and names the installed icon.
-file(STRINGS ${PREFIX}/share/applications/${APP_ID}.desktop entry)
-foreach(line "Exec=yaolan" "Icon=${APP_ID}" "Type=Application")
-    list(FIND entry "${line}" at)
+# The desktop entry starts what was installed, names the installed icon and the program's Chinese name.
+file(READ ${PREFIX}/share/applications/${APP_ID}.desktop entry)
+foreach(line "Type=Application" "Exec=yaolan" "Icon=${APP_ID}" "Name[zh_CN]=爻澜")
+    string(FIND "\n${entry}" "\n${line}\n" at)
     if(at EQUAL -1)
-        message(FATAL_ERROR "the desktop entry lacks ${line}")
+        message(FATAL_ERROR "the desktop entry lacks the line ${line}")
     endif()
 endforeach()
 

@@ -1,6 +1,7 @@
 # Runs one test program with a fresh temp folder and fails if anything is left in it afterwards
 # (the private runtime folder of the run included).
 # cmake -DPROGRAM=... -DFILTER=... -DTEMP=... -P LeavesNothingBehind.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${TEMP})
 file(MAKE_DIRECTORY ${TEMP})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${TEMP} QT_QPA_PLATFORM=offscreen

@@ -4,6 +4,29 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace plans {
 
+namespace {
+
+bool isDrawDay(const QDate& date)
+{
+    const int weekday = date.dayOfWeek();
+    return weekday == Qt::Sunday || weekday == Qt::Tuesday || weekday == Qt::Thursday;
+}
+
+} // namespace
+
+QDate upcomingDrawDate(const QDateTime& now)
+{
+    if (!now.isValid())
+        return {};
+    const QDate today = now.date();
+    if (isDrawDay(today) && now.time() < QTime(21, 30))
+        return today;
+    QDate next = today.addDays(1);
+    while (!isDrawDay(next))
+        next = next.addDays(1);
+    return next;
+}
+
 QDate nextDrawDate(const QDate& drawDate)
 {
     if (!drawDate.isValid())

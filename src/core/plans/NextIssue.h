@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -10,6 +11,10 @@ namespace plans {
 /// Sunday and Tuesday give +2 days, Thursday +3. A date on another weekday (a rescheduled draw) gives the
 /// next Sunday, Tuesday or Thursday after it. Invalid for an invalid date.
 QDate nextDrawDate(const QDate& drawDate);
+
+/// The day of the next draw as seen at `now`: today when today is a Sunday, Tuesday or Thursday before
+/// 21:30 (draws end by then), else the next of those days. Invalid for an invalid moment.
+QDate upcomingDrawDate(const QDateTime& now);
 
 /// The issue a plan saved after the draw (`latestIssue`, `drawDate`) is for: the latest issue + 1 when the
 /// next draw date lies in the same year, else that year followed by "001" (2014034 on Tue 2014-03-25 gives

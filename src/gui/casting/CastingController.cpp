@@ -44,6 +44,7 @@ CastingController::CastingController(CastingPage& page, AppContext& context, QOb
     connect(page.predictButton(), &QAbstractButton::clicked, this, &CastingController::predict);
     page.issueBox()->installEventFilter(this);
     page.numberBox()->installEventFilter(this);
+    page.startDates(context.now());
 }
 
 void CastingController::selectCastingMethod(int method)

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "core/plans/NextIssue.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Theme.h"
@@ -169,6 +170,15 @@ void CastingPage::buildMethodGroup()
     m_predict->setGeometry(591, 40, 88, 32);
     m_save = new PictureButton(QStringLiteral("s_savrfaButton"), QStringLiteral("保存方案"), m_methodGroup);
     m_save->setGeometry(703, 40, 88, 32);
+}
+
+void CastingPage::startDates(const QDateTime& now)
+{
+    m_forecastDate->setDate(plans::upcomingDrawDate(now));
+    // The box shows minutes only: seconds it does not show must not reach the report.
+    QDateTime start = now;
+    start.setTime(QTime(now.time().hour(), now.time().minute()));
+    m_castDate->setDateTime(start);
 }
 
 void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status)

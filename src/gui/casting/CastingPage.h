@@ -45,6 +45,9 @@ public:
     QLineEdit* numberBox() const { return m_numberBox; }
     QDateEdit* forecastDateBox() const { return m_forecastDate; }
     QDateTimeEdit* castDateBox() const { return m_castDate; }
+    /// Starts the date boxes as seen at `now`: "预测日期框" at the next draw day (today on a draw day before
+    /// 21:30), "测卦日期框" at `now` to the whole minute, so the moment shown is the one the report uses.
+    void startDates(const QDateTime& now);
     PictureButton* predictButton() const { return m_predict; }
     PictureButton* saveButton() const { return m_save; }
 

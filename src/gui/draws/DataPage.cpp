@@ -1,11 +1,9 @@
 #include "gui/draws/DataPage.h"
 
-#include <QCategoryAxis>
-#include <QChart>
 #include <QChartView>
-#include <QLineSeries>
 #include <QPlainTextEdit>
-#include <QValueAxis>
+
+#include "gui/draws/TrendChart.h"
 
 #include "gui/app/Theme.h"
 
@@ -18,41 +16,8 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     m_text->setReadOnly(true);
     m_text->setGeometry(4, 2, 813, 120);
 
-    auto* chart = new QChart;
-    chart->setTitle(QStringLiteral("开奖号"));
-    chart->legend()->setAlignment(Qt::AlignRight);
-    // A dark plot area: the draw colours include yellow and white.
-    chart->setPlotAreaBackgroundBrush(QColor(0x24, 0x34, 0x3e));
-    chart->setPlotAreaBackgroundVisible(true);
-    // The seven ball positions; the rebuild labels them with the points' labels.
-    auto* xAxis = new QCategoryAxis;
-    xAxis->setStartValue(-0.5);
-    xAxis->setRange(-0.3, 6.3);
-    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int j = 0; j < 7; ++j)
-        xAxis->append(QString::number(j + 1), j);
-    xAxis->setTitleText(QStringLiteral("一月"));
-    auto* yAxis = new QValueAxis;
-    yAxis->setRange(0, 34);
-    yAxis->setTickCount(7);
-    yAxis->setLabelFormat(QStringLiteral("%d"));
-    yAxis->setTitleText(QStringLiteral("号码"));
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(xAxis), static_cast<QAbstractAxis*>(yAxis)})
-        axis->setGridLineColor(QColor(0x46, 0x5a, 0x66));
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    // The designed sample: ten lines of seven points, titled like an issue until real draws replace them.
-    for (int i = 0; i < 10; ++i) {
-        auto* line = new QLineSeries;
-        line->setName(QStringLiteral("14001期"));
-        for (int j = 0; j < 7; ++j)
-            line->append(j, 0);
-        chart->addSeries(line);
-        line->attachAxis(xAxis);
-        line->attachAxis(yAxis);
-        m_lines.append(line);
-    }
-    m_chartView = new QChartView(chart, this);
+    m_chart = new TrendChart;
+    m_chartView = new QChartView(m_chart, this);
     m_chartView->setObjectName(QStringLiteral("haoMaTou"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setGeometry(4, 126, 813, 350);
@@ -72,7 +37,7 @@ void DataPage::resizeEvent(QResizeEvent* event)
 
 QLineSeries* DataPage::chartLine(int i) const
 {
-    return (i >= 0 && i < m_lines.size()) ? m_lines[i] : nullptr;
+    return m_chart->line(i);
 }
 
 } // namespace gui

@@ -4,10 +4,11 @@
 
 class QPlainTextEdit;
 class QChartView;
-class QChart;
 class QLineSeries;
 
 namespace gui {
+
+class TrendChart;
 
 /// Page "data" of "mainJia": the newest draws as text lines ("fxbox") and as a line chart ("haoMaTou")
 /// of ten lines across the seven ball positions.
@@ -20,6 +21,7 @@ public:
 
     QPlainTextEdit* textBox() const { return m_text; }
     QChartView* chartView() const { return m_chartView; }
+    TrendChart* trendChart() const { return m_chart; }
     /// Line i (0..9) of the chart.
     QLineSeries* chartLine(int i) const;
 
@@ -30,7 +32,7 @@ protected:
 private:
     QPlainTextEdit* m_text = nullptr;
     QChartView* m_chartView = nullptr;
-    QList<QLineSeries*> m_lines;
+    TrendChart* m_chart = nullptr;
 };
 
 } // namespace gui

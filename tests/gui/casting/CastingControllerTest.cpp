@@ -183,3 +183,27 @@ TEST(Predict, IncompleteLineCastsKeepTheReportAndTheState)
     EXPECT_EQ(f.report(), kBefore);
     EXPECT_EQ(f.guaJiaPage(), 3);
 }
+
+TEST(CastingPage, DateBoxesStartAtTheNextDrawDayAndAWholeMinute)
+{
+    struct Case
+    {
+        QDateTime now;
+        QDate forecast;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2014, 3, 19), QTime(10, 0, 49)), QDate(2014, 3, 20)}, // Wednesday: Thursday's draw
+        {QDateTime(QDate(2014, 3, 20), QTime(21, 29, 5)), QDate(2014, 3, 20)}, // Thursday before the draw
+        {QDateTime(QDate(2014, 3, 20), QTime(21, 30, 0)), QDate(2014, 3, 23)}, // after it: Sunday
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        testsupport::MainWindowFixture f({}, [now = c.now] { return now; });
+        gui::CastingPage* page = f.window->castingPage();
+        EXPECT_EQ(page->forecastDateBox()->date(), c.forecast);
+        // The box shows minutes only, so it holds no seconds that would reach the report unseen.
+        const QDateTime cast = page->castDateBox()->dateTime();
+        EXPECT_EQ(cast.date(), c.now.date());
+        EXPECT_EQ(cast.time(), QTime(c.now.time().hour(), c.now.time().minute()));
+    }
+}

@@ -2,15 +2,25 @@
 
 #include <QAbstractButton>
 #include <QCategoryAxis>
+#include <QChartView>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QValueAxis>
+#include <cmath>
+#include <functional>
 
 #include "core/numbers/NumberStats.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/PageControl.h"
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
+#include "gui/draws/TrendChart.h"
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::MainWindowFixture;
@@ -31,6 +41,35 @@ struct DataFixture : MainWindowFixture
         return u"分析当前开奖数据中最新"_s + QString::number(n) + u"条记录，以供参考号码的基本走势范围："_s;
     }
 };
+
+/// The contrast ratio of two colours as the web's accessibility guidelines define it (1 .. 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The texts a user can read in `item` and below it: those of visible text items that lie wholly inside
+/// `area` (scene coordinates).
+QStringList readableTexts(const QGraphicsItem* item, const QRectF& area)
+{
+    QStringList texts;
+    std::function<void(const QGraphicsItem*)> visit = [&](const QGraphicsItem* it) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(it);
+        if (text && text->isVisible() && !text->toPlainText().isEmpty()
+            && area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text->sceneBoundingRect()))
+            texts << text->toPlainText();
+        for (const QGraphicsItem* child : it->childItems())
+            visit(child);
+    };
+    visit(item);
+    return texts;
+}
 
 QString statsLine(const draws::DrawRecord& draw)
 {
@@ -106,4 +145,101 @@ TEST(DrawTrend, ClickingTwiceRebuildsTheSameTenNewestDraws)
     EXPECT_EQ(f.page()->chartLine(9)->name(), real[real.size() - 10].qihao + u"期"_s);
     EXPECT_EQ(f.points(9), line9);
     EXPECT_EQ(f.page()->chartLine(9)->color(), QColor(144, 0, 255));
+}
+
+TEST(TrendChart, ValueAxisPutsEveryBallNumberOnAWholeNumberGridLine)
+{
+    gui::TrendChart chart;
+    const QValueAxis* axis = chart.valueAxis();
+    ASSERT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_DOUBLE_EQ(axis->min(), 0.5);
+    EXPECT_DOUBLE_EQ(axis->max(), 33.5);
+    // The labelled lines are whole numbers from 1 to 33, and every number between lies on a fainter line.
+    QList<double> labelled;
+    for (double v = axis->tickAnchor(); v <= axis->max(); v += axis->tickInterval()) {
+        if (v >= axis->min())
+            labelled << v;
+    }
+    EXPECT_EQ(labelled, (QList<double>{1, 5, 9, 13, 17, 21, 25, 29, 33}));
+    const double lineStep = axis->tickInterval() / (axis->minorTickCount() + 1);
+    for (int n = 1; n <= 33; ++n) {
+        const double lines = (n - axis->tickAnchor()) / lineStep;
+        EXPECT_DOUBLE_EQ(lines, std::round(lines)) << n;
+    }
+    EXPECT_EQ(axis->labelFormat(), u"%d"_s);
+}
+
+TEST(TrendChart, EveryDrawLineStandsOutFromThePlotArea)
+{
+    DataFixture f;
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.click();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    const gui::TrendChart* chart = f.page()->trendChart();
+    const QColor ground = chart->plotAreaBackgroundBrush().color();
+    const QList<QAbstractSeries*> drawingOrder = chart->series();
+    QStringList legendNames;
+    for (const QGraphicsSimpleTextItem* text : chart->legendTexts())
+        legendNames << text->text();
+    QStringList lineNames;
+    for (int i = 0; i < gui::TrendChart::LINE_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const QLineSeries* line = chart->line(i);
+        const QLineSeries* casing = chart->casing(i);
+        ASSERT_NE(casing, nullptr);
+        lineNames << line->name();
+        // A dark edge of at least a pixel shows on each side of the line, whatever the line's colour...
+        EXPECT_GE(contrast(casing->color(), ground), 4.5) << line->color().name().toStdString();
+        EXPECT_GE(casing->pen().widthF(), line->pen().widthF() + 2);
+        // ...beneath it and along the same points.
+        EXPECT_LT(drawingOrder.indexOf(casing), drawingOrder.indexOf(line));
+        EXPECT_EQ(casing->points(), line->points());
+        EXPECT_TRUE(casing->isVisible());
+    }
+    // The legend names the ten draws, and the chart's own legend (which lists the casings too) is off.
+    EXPECT_FALSE(chart->legend()->isVisible());
+    EXPECT_EQ(legendNames.join(u' ').toStdString(), lineNames.join(u' ').toStdString());
+    EXPECT_EQ(lineNames.value(0), testsupport::realDraws().last().qihao + u"期"_s);
+}
+
+TEST(TrendChart, LegendListsAllTenDrawsAtEveryWindowSize)
+{
+    DataFixture f;
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.click();
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    const gui::TrendChart* chart = f.page()->trendChart();
+    QStringList names;
+    for (int i = 0; i < gui::TrendChart::LINE_COUNT; ++i)
+        names << chart->line(i)->name();
+    for (const QSize size : {QSize(700, 420), QSize(961, 560), QSize(1366, 768), QSize(1920, 1080)}) {
+        f.window->resize(size);
+        QTest::qWait(50);
+        SCOPED_TRACE(QStringLiteral("%1x%2, chart %3 px high")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(f.page()->chartView()->height())
+                         .toStdString());
+        // Each draw's name is in the legend, whole, inside the chart, off the plot and clear of the others.
+        const QRectF inside = chart->sceneBoundingRect();
+        const QRectF plot = chart->mapRectToScene(chart->plotArea());
+        QStringList listed;
+        QList<QRectF> taken;
+        for (const QGraphicsSimpleTextItem* text : chart->legendTexts()) {
+            const QRectF r = text->sceneBoundingRect();
+            EXPECT_TRUE(text->isVisible() && inside.contains(r)) << text->text().toStdString();
+            EXPECT_FALSE(r.intersects(plot)) << text->text().toStdString();
+            for (const QRectF& other : taken)
+                EXPECT_FALSE(r.intersects(other)) << text->text().toStdString();
+            EXPECT_GE(text->font().pixelSize(), 9);
+            taken << r;
+            listed << text->text();
+        }
+        EXPECT_EQ(listed.join(u' ').toStdString(), names.join(u' ').toStdString());
+        // No text of the chart (title, axis labels and titles) is cut short.
+        for (const QString& text : readableTexts(chart, inside))
+            EXPECT_FALSE(text.contains(u'…') || text.contains(u"..."_s)) << text.toStdString();
+    }
 }

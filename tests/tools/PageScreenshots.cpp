@@ -1,0 +1,154 @@
+// Takes a picture of each page of the main window after a real prediction on the repository's draw history,
+// so a change to the look is seen rather than guessed. scripts/screenshots runs it; it is no test.
+//
+//   page_screenshots OUTPUT_DIR [WIDTH HEIGHT]
+//
+// Writes 1-data.png .. 5-prize.png into OUTPUT_DIR, the window at WIDTH x HEIGHT (default 1366 x 768) in
+// device-independent pixels; QT_SCALE_FACTOR=2 gives pictures at twice the pixels.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "gui/GuiFixtures.h"
+#include "gui/app/QtTranslations.h"
+#include "gui/app/Theme.h"
+#include "gui/casting/CastingController.h"
+#include "gui/casting/CastingPage.h"
+#include "gui/numbers/BetsController.h"
+#include "gui/plans/PlansController.h"
+#include "gui/prize/PrizeController.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class Shooter
+{
+public:
+    Shooter(testsupport::MainWindowFixture& f, QString dir) : m_f(f), m_dir(std::move(dir)) {}
+
+    template <typename T = QAbstractButton> T* find(const char16_t* name) const
+    {
+        T* w = m_f.find<T>(QString::fromUtf16(name));
+        if (!w) {
+            std::fprintf(stderr, "no widget %s\n", qPrintable(QString::fromUtf16(name)));
+            std::exit(1);
+        }
+        return w;
+    }
+
+    void click(const char16_t* button) const
+    {
+        find(button)->click();
+        settle();
+    }
+
+    /// Clicks `button` and waits for `finished` of `sender` when the click started background work.
+    template <typename Sender, typename Signal>
+    void clickAndWait(const char16_t* button, Sender* sender, Signal finished) const
+    {
+        QSignalSpy spy(sender, finished);
+        find(button)->click();
+        if (spy.isEmpty() && !spy.wait(120000)) {
+            std::fprintf(stderr, "%s did not finish\n", qPrintable(QString::fromUtf16(button)));
+            std::exit(1);
+        }
+        settle();
+    }
+
+    void shoot(const char* name) const
+    {
+        settle();
+        const QString path = QDir(m_dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+        if (!m_f.window->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+    }
+
+private:
+    testsupport::MainWindowFixture& m_f;
+    QString m_dir;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::prepareTestEnvironment();
+    QApplication application(argc, argv);
+    QApplication::setFont(gui::theme::uiFont());
+    gui::installChineseQtTranslations(application);
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2 && args.size() != 4) {
+        std::fprintf(stderr, "usage: page_screenshots OUTPUT_DIR [WIDTH HEIGHT]\n");
+        return 2;
+    }
+    const QString dir = args[1];
+    const int width = args.size() == 4 ? args[2].toInt() : 1366;
+    const int height = args.size() == 4 ? args[3].toInt() : 768;
+    if (!QDir().mkpath(dir) || width <= 0 || height <= 0) {
+        std::fprintf(stderr, "bad output folder or size\n");
+        return 2;
+    }
+
+    testsupport::MainWindowFixture f;
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.window->setFeaturesEnabled(true);
+    gui::CastingPage* casting = f.window->castingPage();
+    casting->castingController()->setRecommendationSeed(7);
+    f.window->show();
+    f.window->resize(width, height);
+    if (!QTest::qWaitForWindowExposed(f.window.get()))
+        return 1;
+    Shooter s(f, dir);
+
+    s.click(u"s_sjButton");
+    s.shoot("1-data");
+
+    // A cast by the issue number at a fixed moment, then its recommendation expanded and filtered.
+    s.click(u"s_zyycButton");
+    casting->methodButton(1)->click();
+    casting->castDateBox()->setDateTime(QDateTime(QDate(2014, 3, 20), QTime(10, 0)));
+    casting->issueBox()->setText(QStringLiteral("2014001"));
+    s.click(u"s_ychmButton");
+    s.shoot("2-casting");
+
+    gui::BetsController* bets = casting->betsController();
+    s.clickAndWait(u"s_mntzButton", bets, &gui::BetsController::workFinished);
+    s.clickAndWait(u"s_zhinengButton", bets, &gui::BetsController::workFinished);
+    s.clickAndWait(u"s_savrfaButton", f.window->plansController(), &gui::PlansController::saveFinished);
+    s.shoot("3-bets");
+
+    s.click(u"s_lsfaButton");
+    auto* plans = s.find<QTreeWidget>(u"超级列表框1");
+    if (QTreeWidgetItem* first = plans->topLevelItem(0)) {
+        QTest::mouseClick(plans->viewport(), Qt::LeftButton, {}, plans->visualItemRect(first).center());
+        Shooter::settle();
+    }
+    s.shoot("4-plans");
+
+    s.click(u"s_mndjButton");
+    auto* planChoice = s.find<QComboBox>(u"jg_ListBox");
+    QTest::keyClick(planChoice, Qt::Key_Down);
+    s.clickAndWait(u"s_duijiangButton", f.window->prizeController(), &gui::PrizeController::checkFinished);
+    s.shoot("5-prize");
+    return 0;
+}
