@@ -24,7 +24,7 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
 
     theme::usePageBackground(m_text);
     theme::usePageBackground(m_chartView);
-    chart->setBackgroundBrush(theme::pageBackground());
+    m_chart->setBackgroundBrush(theme::pageBackground());
 }
 
 void DataPage::resizeEvent(QResizeEvent* event)
