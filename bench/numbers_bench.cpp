@@ -109,6 +109,28 @@ void BM_ExpandToDevNull(benchmark::State& state)
 }
 BENCHMARK(BM_ExpandToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Banker bet: one banker, the other 32 reds dragged, 16 blues = 3,222,016 bets. Target: at most 50 ms.
+void BM_ExpandBankersToDevNull(benchmark::State& state)
+{
+    QStringList drags = allReds().split(u',');
+    const QString banker = drags.takeAt(6);
+    const QString blues = allBlues();
+    const int fd = ::open("/dev/null", O_WRONLY);
+    quint64 bets = 0;
+    for (auto _ : state) {
+        const auto e = numbers::BetCost::expandBankers(banker, drags.join(u','), blues);
+        if (!e)
+            state.SkipWithError("refused");
+        bets = e->bets.count();
+        e->bets.writeUtf8(
+            [&](const char* data, qsizetype size) { return ::write(fd, data, static_cast<size_t>(size)) == size; },
+            256 * 1024, numbers::BetList::LineEnd::Lf);
+    }
+    ::close(fd);
+    state.counters["bets"] = static_cast<double>(bets);
+}
+BENCHMARK(BM_ExpandBankersToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ExpandInMemory(benchmark::State& state)
 {
     // Into one buffer of the whole text's size, touched once beforehand: a first touch of 390 MB costs this

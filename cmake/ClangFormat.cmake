@@ -1,8 +1,9 @@
-# cmake -DCLANG_FORMAT=... -DROOT=... -DDIRS="src;tests" -DMODE=fix|check -P ClangFormat.cmake
+# cmake -DCLANG_FORMAT=... -DROOT=... -DDIRS=src,tests -DMODE=fix|check -P ClangFormat.cmake
 # fix: rewrites every .cpp/.h under DIRS in place. check: prints each file that differs and fails if any does.
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" dirs "${DIRS}")
 set(files)
-foreach(dir ${DIRS})
+foreach(dir ${dirs})
     if(IS_DIRECTORY ${ROOT}/${dir})
         file(GLOB_RECURSE found ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
         list(APPEND files ${found})

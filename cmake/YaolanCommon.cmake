@@ -14,3 +14,8 @@ if(YAOLAN_SANITIZE)
     target_compile_options(yaolan_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(yaolan_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(YAOLAN_FUZZ)
+    # Coverage for libFuzzer in every Yaolan object; the fuzz targets add the fuzzer's main themselves.
+    target_compile_options(yaolan_common INTERFACE -fsanitize=fuzzer-no-link)
+    target_link_options(yaolan_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,10 +1,10 @@
-# `cmake --install build [--prefix DIR]`: the two programs in bin/, and the desktop entry, the icons and the
+# `cmake --install build [--prefix DIR]`: the two programs and the Access converter in bin/, and the desktop entry, the icons and the
 # AppStream metainfo in the XDG places under share/. An installed copy keeps its data in $XDG_DATA_HOME/yaolan
 # (its bin/ folder is not writable).
 set(YAOLAN_APP_ID com.example.yaolan)
 set(_yaolan_res ${PROJECT_SOURCE_DIR}/resources)
 
-install(TARGETS yaolan yaolan-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS yaolan yaolan-cli yaolan-access-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${_yaolan_res}/linux/${YAOLAN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_yaolan_res}/linux/${YAOLAN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_yaolan_res}/icons/yaolan.svg

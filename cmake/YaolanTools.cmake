@@ -5,8 +5,9 @@ find_program(YAOLAN_CLANG_FORMAT NAMES clang-format clang-format-14 clang-format
 find_program(YAOLAN_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14 run-clang-tidy-15 run-clang-tidy-16)
 find_program(YAOLAN_CLANG_TIDY NAMES clang-tidy clang-tidy-14 clang-tidy-15 clang-tidy-16)
 
-# The folders whose C++ files are formatted; the list of files is taken when the target runs.
-set(YAOLAN_FORMAT_DIRS src tests bench fuzz)
+# The folders whose C++ files are formatted (comma-separated: a CMake list would split the argument); the list
+# of files is taken when the target runs.
+set(YAOLAN_FORMAT_DIRS "src,tests,bench,fuzz")
 
 if(YAOLAN_CLANG_FORMAT)
     set(_yaolan_format_args

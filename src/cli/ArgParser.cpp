@@ -10,6 +10,12 @@ ArgParser& ArgParser::option(const QString& name, const QString& valueName, cons
     return *this;
 }
 
+ArgParser& ArgParser::flag(const QString& name, const QString& help)
+{
+    m_options.append({name, QString(), help, true});
+    return *this;
+}
+
 ArgParser& ArgParser::operands(const QString& synopsis, int min, int max, const QString& help)
 {
     m_operandSynopsis = synopsis;
@@ -45,7 +51,13 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
             *error = QStringLiteral("option %1 given twice").arg(name);
             return false;
         }
-        if (eq > 0) {
+        if (known->isFlag) {
+            if (eq > 0) {
+                *error = QStringLiteral("option %1 takes no value").arg(name);
+                return false;
+            }
+            m_values.insert(name, QString());
+        } else if (eq > 0) {
             m_values.insert(name, arg.mid(eq + 1));
         } else if (i + 1 < arguments.size()) {
             m_values.insert(name, arguments[++i]);
@@ -82,7 +94,7 @@ QString ArgParser::synopsis() const
 {
     QStringList parts;
     for (const auto& o : m_options)
-        parts << QStringLiteral("[%1 %2]").arg(o.name, o.valueName);
+        parts << (o.isFlag ? QStringLiteral("[%1]").arg(o.name) : QStringLiteral("[%1 %2]").arg(o.name, o.valueName));
     if (!m_operandSynopsis.isEmpty())
         parts << m_operandSynopsis;
     return parts.join(u' ');
@@ -97,7 +109,7 @@ QString ArgParser::optionsHelp() const
     if (!m_operandSynopsis.isEmpty() && !m_operandHelp.isEmpty())
         entry(m_operandSynopsis, m_operandHelp);
     for (const auto& o : m_options)
-        entry(o.name + u' ' + o.valueName, o.help);
+        entry(o.isFlag ? o.name : o.name + u' ' + o.valueName, o.help);
     return text;
 }
 

@@ -15,6 +15,8 @@ class ArgParser
 public:
     /// Declares an option that takes a value ("--count N").
     ArgParser& option(const QString& name, const QString& valueName, const QString& help);
+    /// Declares an option that takes no value ("--omission"); has() tells whether it was given.
+    ArgParser& flag(const QString& name, const QString& help);
     /// Declares an operand for the help text ("FILE"); `min`..`max` of them are accepted.
     ArgParser& operands(const QString& synopsis, int min, int max, const QString& help = {});
 
@@ -39,6 +41,7 @@ private:
         QString name;
         QString valueName;
         QString help;
+        bool isFlag = false;
     };
     QList<Option> m_options;
     QString m_operandSynopsis;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "cli/CheckBacktest.h"
 #include "cli/DrawDatabase.h"
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
@@ -32,7 +33,7 @@ bool openInput(const QString& source, QFile& file, const Context& context)
 
 QString CheckCommand::summary() const
 {
-    return QStringLiteral("check bet lines against a stored draw or given numbers, as the prize page does");
+    return QStringLiteral("check bet lines against a stored draw or given numbers, or backtest them over a range");
 }
 
 void CheckCommand::declare(ArgParser& parser) const
@@ -40,6 +41,7 @@ void CheckCommand::declare(ArgParser& parser) const
     parser.option(QStringLiteral("--issue"), QStringLiteral("ISSUE"), QStringLiteral("the stored draw of this issue"));
     parser.option(QStringLiteral("--draw"), QStringLiteral("\"NN NN NN NN NN NN|NN\""),
                   QStringLiteral("these drawn numbers: six reds, \"|\", the blue"));
+    CheckBacktest::declare(parser);
     parser.operands(QStringLiteral("[FILE|-]"), 0, 1,
                     QStringLiteral("bet lines (a saved plan, combine or filter output); stdin when absent or -"));
 }
@@ -53,7 +55,8 @@ QString CheckCommand::description() const
         "\"|\" or \"+\", and the blue in its last two characters, compared exactly as written (\" 7\" is not 07).\n"
         "Other lines (headings, notes, lines over 4096 bytes) are passed over. Reds count as whole numbers:\n"
         "1 matches 01, 2 does not match 12. A bet is listed once, under the highest tier it wins.\n"
-        "The count of bets checked and of winners per tier closes the run on stderr.");
+        "The count of bets checked and of winners per tier closes the run on stderr.\n"
+        "\n") + CheckBacktest::description();
 }
 
 std::optional<DrawnNumbers> CheckCommand::parseDraw(const QString& text)
@@ -92,12 +95,19 @@ bool CheckCommand::checkStream(QIODevice& input, prize::PrizeChecker& checker, C
 int CheckCommand::run(const ArgParser& args, Context& context)
 {
     const bool byIssue = args.has(QStringLiteral("--issue"));
+    if (CheckBacktest::asked(args)) {
+        if (byIssue || args.has(QStringLiteral("--draw")))
+            return usageError(context, QStringLiteral("--issue/--draw check one draw, --last/--from/--to a range: give one"));
+        QString problem;
+        const int status = CheckBacktest::run(args, context, &problem);
+        return problem.isEmpty() ? status : usageError(context, problem);
+    }
     if (byIssue == args.has(QStringLiteral("--draw")))
         return usageError(context, QStringLiteral("give exactly one of --issue and --draw"));
 
     DrawnNumbers drawn;
     if (byIssue) {
-        const auto paths = context.paths();
+        const auto paths = context.readPaths();
         if (const auto missing = missingDrawDatabase(paths))
             return context.refuse(*missing);
         const QStringList parts =

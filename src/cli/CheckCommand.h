@@ -23,6 +23,7 @@ struct DrawnNumbers
 
 /// "check (--issue ISSUE | --draw "NN NN NN NN NN NN|NN") [FILE|-]": the prize check of the prize page over
 /// bet lines from a file or stdin. Prints the result lines (LF) and, on stderr, the count per tier.
+/// With --last or --from/--to it backtests the bet lines over a range of stored draws (CheckBacktest).
 class CheckCommand : public SimpleCommand
 {
 public:

@@ -11,6 +11,8 @@ QString CombineCommand::summary() const
 
 void CombineCommand::declare(ArgParser& parser) const
 {
+    parser.option(QStringLiteral("--bankers"), QStringLiteral("LIST"),
+                  QStringLiteral("1 to 5 banker reds (e.g. 01,02): REDS are then the drags"));
     parser.operands(QStringLiteral("REDS BLUES"), 2, 2,
                     QStringLiteral("comma-separated numbers, e.g. 01,02,03,04,05,06,07 08"));
 }
@@ -21,16 +23,29 @@ QString CombineCommand::description() const
         "Prints one line \"r r r r r r|b\" for each blue and each choice of six reds (reds in the order\n"
         "given, the last varying fastest), then the label with the number of bets and their price at 2 yuan\n"
         "a bet. The pieces are used exactly as written. The lines are streamed, so even 33 reds and 16 blues\n"
-        "(17,721,088 bets) take little memory.");
+        "(17,721,088 bets) take little memory.\n"
+        "\n"
+        "With --bankers, every bet holds all the bankers and 6 - k of the drags given as REDS (k bankers);\n"
+        "the numbers must be 01..33 (blues 01..16), each used once, and are written with two digits.");
 }
 
 int CombineCommand::run(const ArgParser& args, Context& context)
 {
     const QString reds = args.operandValues().at(0);
     const QString blues = args.operandValues().at(1);
+    if (args.has(QStringLiteral("--bankers"))) {
+        const auto expansion = numbers::BetCost::expandBankers(args.value(QStringLiteral("--bankers")), reds, blues);
+        if (!expansion)
+            return context.refuse(expansion.error().message);
+        return write(*expansion, context);
+    }
     if (const QString problem = numbers::BetCost::validateInput(reds, blues); !problem.isEmpty())
         return context.refuse(problem);
-    const auto expansion = numbers::BetCost::expandAndPrice(reds, blues);
+    return write(numbers::BetCost::expandAndPrice(reds, blues), context);
+}
+
+int CombineCommand::write(const numbers::BetCost::Expansion& expansion, Context& context)
+{
     if (expansion.tooMany) {
         context.err.line(QString::fromUtf16(numbers::MESSAGE_TOO_MANY_BETS));
         return context.refuse(expansion.label);

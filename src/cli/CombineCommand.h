@@ -1,10 +1,12 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "core/numbers/BetCost.h"
 
 namespace cli {
 
-/// "combine REDS BLUES": every single bet of the chosen numbers, then the count and price.
+/// "combine [--bankers LIST] REDS BLUES": every single bet of the chosen numbers (or of a banker bet), then the
+/// count and price.
 class CombineCommand : public SimpleCommand
 {
 public:
@@ -15,6 +17,10 @@ protected:
     void declare(ArgParser& parser) const override;
     QString description() const override;
     int run(const ArgParser& args, Context& context) override;
+
+private:
+    /// Streams the bets, then the label; refuses a list too long to write.
+    static int write(const numbers::BetCost::Expansion& expansion, Context& context);
 };
 
 } // namespace cli

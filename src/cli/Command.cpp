@@ -11,6 +11,11 @@ app::AppPaths Context::paths() const
     return app::buildPaths(settings.resolvedDataRoot(), QDir::tempPath());
 }
 
+app::AppPaths Context::readPaths() const
+{
+    return app::pathsFor(settings.resolvedDataRoot(), QDir::tempPath());
+}
+
 int Context::refuse(const QString& message) const
 {
     err.line(message);

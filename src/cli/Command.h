@@ -30,6 +30,9 @@ struct Context
     /// The data root's folders (created when missing, as the program does at start).
     app::AppPaths paths() const;
 
+    /// The same paths without creating any folder: for subcommands that only read.
+    app::AppPaths readPaths() const;
+
     /// Prints `message` on stderr and gives EXIT_REFUSED.
     int refuse(const QString& message) const;
 };

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include <QFile>
+#include <QUrl>
+
 #include "cli/DrawDatabase.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawCsv.h"
+#include "core/draws/DrawStore.h"
+#include "core/draws/OnlineUpdate.h"
+#include "core/draws/PackageDownload.h"
 #include "core/draws/PackageInstaller.h"
 
 namespace cli {
@@ -16,7 +22,9 @@ QString DrawsImportCommand::summary() const
 
 void DrawsImportCommand::declare(ArgParser& parser) const
 {
-    parser.operands(QStringLiteral("FILE"), 1, 1,
+    parser.flag(QStringLiteral("--builtin"),
+                QStringLiteral("the draw history built into the program instead of a FILE"));
+    parser.operands(QStringLiteral("FILE"), 0, 1,
                     QStringLiteral("a .zip package holding ssq.mde, an .mde/.mdb Access file, or a .csv file"));
 }
 
@@ -30,12 +38,20 @@ QString DrawsImportCommand::description() const
         "            2003001,2003-02-23,10 11 12 13 26 28,11 (ids in file order, drawn at 20:30:01)\n"
         "The rows are checked first (issues, reds and blue well formed, issues unique, at least one row);\n"
         "a refused file leaves the old database exactly as it was. Prints the number of rows and the\n"
-        "first and last issue.");
+        "first and last issue.\n"
+        "--builtin installs the draw history the program carries (as of its build) the same way; \"draws\n"
+        "update\" then brings it up to date.");
 }
 
 int DrawsImportCommand::run(const ArgParser& args, Context& context)
 {
-    const auto summary = draws::PackageInstaller(context.paths()).installFile(args.operandValues().first());
+    const bool builtin = args.has(QStringLiteral("--builtin"));
+    if (!builtin && args.operandValues().isEmpty())
+        return usageError(context, QStringLiteral("missing FILE (or --builtin)"));
+    if (builtin && !args.operandValues().isEmpty())
+        return usageError(context, QStringLiteral("give either FILE or --builtin, not both"));
+    const draws::PackageInstaller installer(context.paths());
+    const auto summary = builtin ? installer.installBuiltin() : installer.installFile(args.operandValues().first());
     if (!summary)
         return context.refuse(summary.error().message);
     context.out.line(QStringLiteral("已导入 %1 条开奖记录，期号 %2 至 %3")
@@ -44,12 +60,107 @@ int DrawsImportCommand::run(const ArgParser& args, Context& context)
     return EXIT_OK;
 }
 
+QString DrawsUpdateCommand::summary() const
+{
+    return QStringLiteral("bring the draw history up to date from the product and results sites");
+}
+
+void DrawsUpdateCommand::declare(ArgParser& parser) const
+{
+    parser.option(QStringLiteral("--today"), QStringLiteral("YYYY-MM-DD"),
+                  QStringLiteral("the date taken as today (default: the clock's)"));
+}
+
+QString DrawsUpdateCommand::description() const
+{
+    return QStringLiteral(
+        "Brings the draw database (SqlData/ssq.db under the data root) up to date, as the program does at\n"
+        "start:\n"
+        "  1. When the database is missing or unreadable, the draw package is downloaded from the product\n"
+        "     site (--product-url + /ssqdata/ssq.zip) and installed.\n"
+        "  2. Then every newer draw is fetched from its results page on the results site (--results-url +\n"
+        "     /shtml/ssq/NNNNN.shtml), issue by issue. Across a change of year nothing is skipped: when a\n"
+        "     page of an earlier year is missing, that year is complete and the next one starts at 001.\n"
+        "     The missing page of the current year ends the update.\n"
+        "A page is stored only when it names the issue asked for, its draw date lies after the newest\n"
+        "stored draw and not after today, and its numbers are six different reds 01-33 and a blue 01-16.\n"
+        "Prints one line per saved draw (\"issue date reds|blue\") and a closing summary. Exits 1 with the\n"
+        "reason when a site cannot be reached or a page is refused; draws saved before stay saved.\n"
+        "Without a network, \"draws import --builtin\" installs the history the program carries.");
+}
+
+int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
+{
+    QDate today = QDate::currentDate();
+    if (args.has(QStringLiteral("--today"))) {
+        today = QDate::fromString(args.value(QStringLiteral("--today")), Qt::ISODate);
+        if (!today.isValid())
+            return usageError(context, QStringLiteral("--today needs a date YYYY-MM-DD, not \"%1\"")
+                                           .arg(args.value(QStringLiteral("--today"))));
+    }
+    const app::AppPaths paths = context.paths();
+    draws::DrawStore store(paths, today);
+    if (store.needsPackage()) {
+        const QString address = context.settings.productAddress(QStringLiteral("/ssqdata/ssq.zip"));
+        const QString packageFile = paths.updateDir + address.section(u'/', -1);
+        const bool missing = store.freshness() == draws::Freshness::Missing;
+        context.out.line(QStringLiteral("正在下载数据包：") + address);
+        qint64 announced = 0;
+        QString failure;
+        const qint64 received = draws::PackageDownload::fetch(
+            QUrl(address), packageFile,
+            [&](int kind, qint64 value) {
+                if (kind == draws::PackageDownload::SizeKnown)
+                    announced = value;
+            },
+            &failure);
+        if (received == 0 || (announced > 0 && received != announced)) {
+            QFile::remove(packageFile);
+            QString message = QStringLiteral("数据包下载失败（%1）：%2").arg(address, failure);
+            if (missing)
+                message += QStringLiteral("\n没有网络时可用 yaolan-cli draws import --builtin 载入程序内置的开奖数据");
+            return context.refuse(message);
+        }
+        const auto installed = draws::PackageInstaller(paths).installPackage(packageFile);
+        QFile::remove(packageFile);
+        if (!installed)
+            return context.refuse(installed.error().message);
+        context.out.line(QStringLiteral("已导入数据包 %1 条开奖记录，期号 %2 至 %3")
+                             .arg(installed->rows)
+                             .arg(installed->firstIssue, installed->lastIssue));
+        store = draws::DrawStore(paths, today);
+    }
+    if (store.readLatest() != 0)
+        return context.refuse(QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile());
+
+    draws::OnlineUpdate update(paths, context.settings.resultsUrl, today);
+    update.setSavedSink([&](const draws::DrawRecord& d) {
+        context.out.line(d.qihao + u' ' + common::fromOleDate(d.riqi).date().toString(u"yyyy-MM-dd") + u' ' + d.hong +
+                         u'|' + d.lan);
+        context.out.flush(); // each saved draw shows at once, also when the run is cut short
+    });
+    update.setStatusSink([&](const QString& status) {
+        if (status.contains(QStringLiteral("失败")))
+            context.err.line(status);
+    });
+    const auto last = update.run(store.latestDraw());
+    if (update.drawsSaved() > 0)
+        context.out.line(QStringLiteral("已保存 %1 期新开奖，最新一期 %2").arg(update.drawsSaved()).arg(last.qihao));
+    else
+        context.out.line(QStringLiteral("没有新的开奖，最新一期 %1").arg(last.qihao));
+    if (update.end() == draws::OnlineUpdate::End::Refused || update.end() == draws::OnlineUpdate::End::Unreachable)
+        return context.refuse(update.message());
+    return EXIT_OK;
+}
+
 QString DrawsExportCommand::summary() const
 {
     return QStringLiteral("print the draw history as CSV (issue,date,reds,blue), oldest first");
 }
 
-void DrawsExportCommand::declare(ArgParser&) const {}
+void DrawsExportCommand::declare(ArgParser&) const
+{
+}
 
 int DrawsExportCommand::run(const ArgParser&, Context& context)
 {
@@ -67,7 +178,8 @@ QString DrawsListCommand::summary() const
 
 void DrawsListCommand::declare(ArgParser& parser) const
 {
-    parser.option(QStringLiteral("--count"), QStringLiteral("N"), QStringLiteral("only the N newest draws (default: all)"));
+    parser.option(QStringLiteral("--count"), QStringLiteral("N"),
+                  QStringLiteral("only the N newest draws (default: all)"));
 }
 
 int DrawsListCommand::run(const ArgParser& args, Context& context)
@@ -82,8 +194,8 @@ int DrawsListCommand::run(const ArgParser& args, Context& context)
     const qsizetype shown = *count < 0 ? all->size() : std::min<qsizetype>(*count, all->size());
     for (qsizetype i = 0; i < shown; ++i) {
         const auto& d = (*all)[all->size() - 1 - i];
-        context.out.line(d.qihao + u' ' + common::fromOleDate(d.riqi).date().toString(u"yyyy-MM-dd") + u' ' + d.hong
-                         + u'|' + d.lan);
+        context.out.line(d.qihao + u' ' + common::fromOleDate(d.riqi).date().toString(u"yyyy-MM-dd") + u' ' + d.hong +
+                         u'|' + d.lan);
     }
     return EXIT_OK;
 }
@@ -91,8 +203,9 @@ int DrawsListCommand::run(const ArgParser& args, Context& context)
 std::unique_ptr<Command> makeDrawsCommand()
 {
     auto group = std::make_unique<CommandGroup>(QStringLiteral("draws"),
-                                                 QStringLiteral("import, export and list the draw history"));
+                                                QStringLiteral("import, update, export and list the draw history"));
     group->add(std::make_unique<DrawsImportCommand>());
+    group->add(std::make_unique<DrawsUpdateCommand>());
     group->add(std::make_unique<DrawsExportCommand>());
     group->add(std::make_unique<DrawsListCommand>());
     return group;

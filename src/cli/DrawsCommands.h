@@ -6,11 +6,26 @@
 
 namespace cli {
 
-/// "draws import FILE": replaces the draw database with a package (.zip), an Access file or a CSV file.
+/// "draws import FILE" / "draws import --builtin": replaces the draw database with a package (.zip), an
+/// Access file, a CSV file or the history the program carries.
 class DrawsImportCommand : public SimpleCommand
 {
 public:
     QString name() const override { return QStringLiteral("import"); }
+    QString summary() const override;
+
+protected:
+    void declare(ArgParser& parser) const override;
+    QString description() const override;
+    int run(const ArgParser& args, Context& context) override;
+};
+
+/// "draws update": fetches the package when the database is missing or unreadable, then every newer draw
+/// issue by issue from the results site.
+class DrawsUpdateCommand : public SimpleCommand
+{
+public:
+    QString name() const override { return QStringLiteral("update"); }
     QString summary() const override;
 
 protected:
@@ -43,7 +58,7 @@ protected:
     int run(const ArgParser& args, Context& context) override;
 };
 
-/// The "draws" group with its three subcommands.
+/// The "draws" group with its subcommands.
 std::unique_ptr<Command> makeDrawsCommand();
 
 } // namespace cli

@@ -39,9 +39,9 @@ int FilterCommand::run(const ArgParser& args, Context& context)
                                         : (file.setFileName(source), file.open(QIODevice::ReadOnly));
     if (!opened)
         return context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
-    const auto paths = context.paths();
-    if (const auto missing = missingDrawDatabase(paths))
-        return context.refuse(*missing);
+    const auto paths = context.readPaths();
+    if (const auto problem = drawDatabaseProblem(paths))
+        return context.refuse(*problem);
     const auto filter = numbers::NumberFilter::fromDraws(paths);
 
     // Lines stream through one at a time, so a list of any length runs in bounded memory. They are judged

@@ -40,7 +40,7 @@ int RecommendCommand::run(const ArgParser& args, Context& context)
         if (!ok)
             return usageError(context, QStringLiteral("--seed needs a whole number of at least 0"));
     }
-    const auto paths = context.paths();
+    const auto paths = context.readPaths();
     if (const auto missing = missingDrawDatabase(paths))
         return context.refuse(*missing);
     const auto outcome = numbers::runRecommendation(*method, paths, context.settings.productUrl, seed);

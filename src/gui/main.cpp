@@ -7,6 +7,7 @@
 #include "core/app/AppInfo.h"
 #include "core/app/AppPaths.h"
 #include "core/common/Settings.h"
+#include "core/draws/TempFiles.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/QtTranslations.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     auto appInfo = std::make_unique<app::AppInfo>(app::buildPaths(settings.resolvedDataRoot(), app::defaultSystemDir()));
     if (!appInfo->acquireInstanceLock())
         return 0;
+    // An import killed in the last run may have left its temporary files (up to hundreds of MB).
+    draws::removeStaleTempFiles(appInfo->paths());
 
     gui::AppContext context(settings, std::move(appInfo));
     std::unique_ptr<gui::MainWindow> mainWindow;

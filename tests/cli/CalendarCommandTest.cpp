@@ -67,4 +67,29 @@ TEST(CalendarCommand, RefusesMalformedMoments)
     EXPECT_EQ(runCli({QStringLiteral("calendar")}).exitCode, 2);
 }
 
+TEST(CalendarCommand, MomentsAreChinaStandardTimeWhateverTheMachinesZone)
+{
+    // Wall-clock moments that fall into a daylight-saving gap of the machine's zone (China itself kept
+    // daylight saving from 1986 to 1991) are still real moments of China Standard Time.
+    struct ZoneCase
+    {
+        const char* zone;
+        const char* moment;
+    };
+    const ZoneCase cases[] = {
+        {"Asia/Shanghai", "1990-04-15 02:30:00"},
+        {"America/New_York", "2014-03-09 02:30:00"},
+        {"Europe/Berlin", "2014-03-30 02:30:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const QString moment = QString::fromUtf8(c.moment);
+        const auto inZone = runCli({QStringLiteral("calendar"), moment}, {}, QString::fromUtf8(c.zone));
+        const auto inUtc = runCli({QStringLiteral("calendar"), moment}, {}, QStringLiteral("UTC"));
+        ASSERT_EQ(inZone.exitCode, 0) << inZone.err.toStdString();
+        EXPECT_EQ(inZone.out, inUtc.out);
+        EXPECT_TRUE(inZone.out.contains("hour: ")) << inZone.out.toStdString();
+    }
+}
+
 } // namespace

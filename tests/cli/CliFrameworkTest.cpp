@@ -16,6 +16,7 @@ TEST(CliFramework, HelpDescribesEverySubcommandAndExitsZero)
 
     for (const QStringList& args : {QStringList{QStringLiteral("draws"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("draws"), QStringLiteral("import"), QStringLiteral("--help")},
+                                    QStringList{QStringLiteral("draws"), QStringLiteral("update"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("draws"), QStringLiteral("list"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("draws"), QStringLiteral("export"), QStringLiteral("--help")},
                                     QStringList{QStringLiteral("check"), QStringLiteral("--help")},

@@ -9,17 +9,19 @@
 
 namespace testsupport {
 
-CliRun runCli(const QStringList& arguments, const QByteArray& input)
+CliRun runCli(const QStringList& arguments, const QByteArray& input, const QString& timeZone, int timeoutMs)
 {
     QProcess process;
     auto env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("YAOLAN_DATA_DIR"));
+    if (!timeZone.isEmpty())
+        env.insert(QStringLiteral("TZ"), timeZone);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(YAOLAN_CLI_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
     CliRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "yaolan-cli did not finish: " << arguments.join(u' ').toStdString();
         return run;
     }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "CliRunner.h"
+#include "core/common/SqliteDb.h"
+#include "core/draws/DrawStore.h"
 #include "support/AccessFixtures.h"
 #include "support/DrawFixtures.h"
 #include "support/TestEnv.h"
@@ -79,6 +86,80 @@ TEST_F(DrawsCommandTest, MissingDatabaseIsRefused)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库不存在：")));
+    }
+}
+
+TEST_F(DrawsCommandTest, ReadersRefuseAnUnreadableDatabase)
+{
+    struct Broken
+    {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    };
+    const Broken databases[] = {
+        {"garbage bytes", [](const QString& file) { writeFile(file, QByteArray(8192, 'g')); }},
+        {"no ssqtable",
+         [](const QString& file) {
+             common::SqliteDb db;
+             ASSERT_TRUE(db.open(file));
+             ASSERT_TRUE(db.exec("CREATE TABLE other (x)"));
+         }},
+        {"empty ssqtable",
+         [](const QString& file) {
+             common::SqliteDb db;
+             ASSERT_TRUE(db.open(file));
+             ASSERT_TRUE(db.exec(draws::DRAW_TABLE_SQL));
+         }},
+    };
+    QTemporaryDir inputs;
+    const QString bets = inputs.filePath(QStringLiteral("bets.txt"));
+    writeFile(bets, "01 02 03 04 05 06|07\r\n");
+    for (const auto& b : databases) {
+        SCOPED_TRACE(b.name);
+        QFile::remove(root.drawDatabase());
+        b.make(root.drawDatabase());
+        for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("filter"), bets},
+                                        QStringList{QStringLiteral("draws"), QStringLiteral("list")}}) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const auto run = cli(args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库无法读取或没有记录："))) << run.err.toStdString();
+        }
+    }
+}
+
+TEST_F(DrawsCommandTest, ReadersRefuseADateFarOutOfRange)
+{
+    auto rows = realDraws().mid(0, 3);
+    rows[1].riqi = 1e300;
+    writeDrawDatabase(root.paths, rows);
+    for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
+                                    QStringList{QStringLiteral("draws"), QStringLiteral("export")}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const auto run = cli(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.errText().contains(rows[1].qihao)) << run.err.toStdString();
+    }
+}
+
+TEST(DataDirOption, EmptyIsAUsageErrorAndReadersCreateNoFolders)
+{
+    const auto empty = runCli({QStringLiteral("--data-dir="), QStringLiteral("stats")});
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_TRUE(empty.errText().contains(QStringLiteral("--data-dir"))) << empty.err.toStdString();
+
+    QTemporaryDir parent;
+    const QString typo = parent.filePath(QStringLiteral("no-such-root"));
+    for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
+                                    QStringList{QStringLiteral("draws"), QStringLiteral("export")},
+                                    QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1")}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const auto run = runCli(QStringList{QStringLiteral("--data-dir"), typo} + args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库不存在："))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(typo));
     }
 }
 

@@ -54,7 +54,7 @@ inline QDateTime fixedNow()
 struct MainWindowFixture
 {
     /// `adjust` may change the settings before the window is made (endpoints of a loopback server); `clock`
-    /// replaces the wall clock.
+    /// replaces fixedNow().
     explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {},
                                std::function<QDateTime()> clock = {});
     ~MainWindowFixture();

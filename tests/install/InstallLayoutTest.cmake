@@ -13,6 +13,7 @@ endif()
 set(expected
     bin/yaolan
     bin/yaolan-cli
+    bin/yaolan-access-convert
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg)
@@ -29,7 +30,7 @@ if(missing)
     message(FATAL_ERROR "not installed: ${missing}")
 endif()
 
-foreach(program yaolan yaolan-cli)
+foreach(program yaolan yaolan-cli yaolan-access-convert)
     execute_process(COMMAND test -x ${PREFIX}/bin/${program} RESULT_VARIABLE not_executable)
     if(not_executable)
         message(FATAL_ERROR "bin/${program} is not executable")

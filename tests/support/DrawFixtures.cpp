@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 
+#include "core/common/GbkText.h"
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
@@ -44,6 +45,37 @@ const QList<draws::DrawRecord>& realDraws()
     return rows;
 }
 
+QByteArray resultsPageOf(const draws::DrawRecord& draw)
+{
+    const QDate date = common::fromOleDate(draw.riqi).date();
+    QString balls;
+    for (const auto& red : draw.hong.split(u' '))
+        balls += QStringLiteral("<li class=\"ball_red\">") + red + QStringLiteral("</li>");
+    balls += QStringLiteral("<li class=\"ball_blue\">") + draw.lan + QStringLiteral("</li>");
+    const QString html =
+        QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+                       "<title>双色球第%1期开奖公告</title></head><body>\r\n"
+                       "<table class=\"kj_tablelist02\"><tr><td><span class=\"cfont2\"><strong>双色球</strong> 第 "
+                       "<font class=\"cfont2\"><strong>%1</strong></font> 期</span>\r\n"
+                       "<span class=\"span_right\">开奖日期：%2年%3月%4日 兑奖截止日期：%5年%6月%7日</span>"
+                       "</td></tr><tr><td><div class=\"ball_box01\"><ul>%8</ul></div></td></tr></table>\r\n"
+                       "<p>本期销量：345,678,912元</p></body></html>")
+            .arg(draw.qihao)
+            .arg(date.year())
+            .arg(date.month())
+            .arg(date.day())
+            .arg(date.addDays(60).year())
+            .arg(date.addDays(60).month())
+            .arg(date.addDays(60).day())
+            .arg(balls);
+    return common::encodeText(html, "GB2312");
+}
+
+QString resultsPagePath(const QString& issue)
+{
+    return QStringLiteral("/shtml/ssq/") + issue.right(5) + QStringLiteral(".shtml");
+}
+
 void writeDrawDatabase(const app::AppPaths& paths, const QList<draws::DrawRecord>& rows)
 {
     const QString file = paths.sqlDataDir + QStringLiteral("ssq.db");
@@ -61,6 +93,28 @@ void writeDrawDatabase(const app::AppPaths& paths, const QList<draws::DrawRecord
             throw std::runtime_error("insert failed");
     }
     tx.commit();
+}
+
+void writeDrawDatabaseWithHotJournal(const app::AppPaths& paths, const QList<draws::DrawRecord>& rows)
+{
+    // Build the database elsewhere, change every row in a transaction with a cache so small that the
+    // change spills into the file, and copy the file and its journal while the transaction is open.
+    TempDataRoot scratch;
+    writeDrawDatabase(scratch.paths, rows);
+    const QString source = scratch.drawDatabase();
+    common::SqliteDb db;
+    if (!db.open(source, common::SqliteDb::Mode::ReadWrite))
+        throw std::runtime_error("cannot open the scratch database");
+    db.exec("PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; PRAGMA cache_spill=ON");
+    db.exec("BEGIN");
+    if (!db.exec("UPDATE ssqtable SET hong = '33 32 31 30 29 28', lan = '16'"))
+        throw std::runtime_error("cannot change the scratch database");
+    const QString target = paths.sqlDataDir + QStringLiteral("ssq.db");
+    QFile::remove(target);
+    QFile::remove(target + QStringLiteral("-journal"));
+    if (!QFile::copy(source, target) || !QFile::copy(source + QStringLiteral("-journal"), target + QStringLiteral("-journal")))
+        throw std::runtime_error("cannot copy the database and its journal");
+    db.exec("ROLLBACK");
 }
 
 TempDataRoot::TempDataRoot()

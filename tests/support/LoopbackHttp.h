@@ -5,8 +5,12 @@
 
 #include <httplib.h>
 
+#include "support/DrawFixtures.h"
+
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,6 +69,23 @@ public:
     {
         server.Get(path, [body = std::move(body), type](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, type);
+        });
+    }
+
+    /// Serves every draw of `draws` at its results page (resultsPagePath), each a real GB2312 page
+    /// (resultsPageOf); other results pages answer 404.
+    void serveResultsPages(const QList<draws::DrawRecord>& draws)
+    {
+        auto pages = std::make_shared<std::map<std::string, std::string>>();
+        for (const auto& d : draws)
+            (*pages)[resultsPagePath(d.qihao).toStdString()] = resultsPageOf(d).toStdString();
+        server.Get(R"(/shtml/ssq/\d+\.shtml)", [pages](const httplib::Request& req, httplib::Response& res) {
+            const auto found = pages->find(req.path);
+            if (found == pages->end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "text/html");
         });
     }
 

@@ -54,6 +54,9 @@ void prepareTestEnvironment()
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Test programs do not live beside the Access converter; the importer finds it through this.
+    if (!std::getenv("YAOLAN_ACCESS_CONVERTER"))
+        ::setenv("YAOLAN_ACCESS_CONVERTER", YAOLAN_ACCESS_CONVERTER_PATH, 1);
     // A private runtime folder: the instance lock lives there, and Qt warns without one.
     const std::string& runtimeDir = g_runtimeFolder.ensure();
     if (!runtimeDir.empty())

@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,7 +110,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    testsupport::MainWindowFixture f;
+    // A fixed clock, the morning after the newest draw of the history, so the pictures change only with the look.
+    testsupport::MainWindowFixture f({}, [] { return QDateTime(QDate(2026, 8, 21), QTime(10, 0)); });
     testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
     f.window->setFeaturesEnabled(true);
     gui::CastingPage* casting = f.window->castingPage();
@@ -148,7 +150,16 @@ int main(int argc, char** argv)
     s.click(u"s_mndjButton");
     auto* planChoice = s.find<QComboBox>(u"jg_ListBox");
     QTest::keyClick(planChoice, Qt::Key_Down);
-    s.clickAndWait(u"s_duijiangButton", f.window->prizeController(), &gui::PrizeController::checkFinished);
+    // The newest of the last twenty draws for which some of the bets win, so the picture shows a result.
+    auto* issueChoice = s.find<QComboBox>(u"组合框1");
+    auto* results = s.find<QPlainTextEdit>(u"编辑框3");
+    for (int tries = issueChoice->count(); tries > 0; --tries) {
+        s.clickAndWait(u"s_duijiangButton", f.window->prizeController(), &gui::PrizeController::checkFinished);
+        if (!results->toPlainText().trimmed().isEmpty() || tries == 1)
+            break;
+        QTest::keyClick(issueChoice, Qt::Key_Down);
+        Shooter::settle();
+    }
     s.shoot("5-prize");
     return 0;
 }

@@ -21,7 +21,7 @@ QString defaultSystemDir()
     return withTrailingSlash(dir);
 }
 
-AppPaths buildPaths(const QString& dataRoot, const QString& systemDir)
+AppPaths pathsFor(const QString& dataRoot, const QString& systemDir)
 {
     AppPaths p;
     p.runDir = withTrailingSlash(QDir(dataRoot).absolutePath());
@@ -30,6 +30,12 @@ AppPaths buildPaths(const QString& dataRoot, const QString& systemDir)
     p.sqlDataDir = p.runDir + QStringLiteral("SqlData/");
     p.userDataDir = p.runDir + QStringLiteral("UserData/");
     p.planDir = p.runDir + QStringLiteral("Plan/");
+    return p;
+}
+
+AppPaths buildPaths(const QString& dataRoot, const QString& systemDir)
+{
+    const AppPaths p = pathsFor(dataRoot, systemDir);
     // mkpath also makes a missing data root; the order keeps the folders' creation as it always was.
     for (const QString& dir : {p.planDir, p.updateDir, p.sqlDataDir, p.runDir})
         QDir().mkpath(dir);

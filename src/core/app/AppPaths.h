@@ -21,6 +21,10 @@ struct AppPaths
 /// operations in it fail and say so themselves.
 AppPaths buildPaths(const QString& dataRoot, const QString& systemDir);
 
+/// The same six paths, without creating anything: for readers that must not leave folders behind at a
+/// mistyped data root.
+AppPaths pathsFor(const QString& dataRoot, const QString& systemDir);
+
 /// The runtime folder (QStandardPaths::RuntimeLocation), else the temp folder, ending in "/".
 QString defaultSystemDir();
 

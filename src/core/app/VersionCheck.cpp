@@ -1,7 +1,10 @@
 #include "core/app/VersionCheck.h"
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QStringList>
+#include <QUrl>
 
 #include "core/common/GbkText.h"
 #include "core/common/OleDateTime.h"
@@ -35,6 +38,18 @@ QString versionFileAddress(const QString& versionUrl)
     return common::joinUrl(versionUrl, QStringLiteral("/ssq.txt"));
 }
 
+bool isDownloadAddress(const QString& address)
+{
+    // The address comes from the network and ends up both in the notice's hypertext and in the browser:
+    // only a plain web address qualifies (no file:, javascript: or custom schemes, no quote to leave the
+    // link's attribute).
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty()
+        && !address.contains(u'"') && !address.contains(u'<') && !address.contains(u'>')
+        && std::none_of(address.begin(), address.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+}
+
 VersionDecision decideVersion(bool connected, const QByteArray& versionFile, const QString& runningVersion)
 {
     using Kind = VersionDecision::Kind;
@@ -56,7 +71,7 @@ VersionDecision decideVersion(bool connected, const QByteArray& versionFile, con
     const QString address = QString(parts[1]).remove(urlKey);
     if (published == runningVersion)
         return {Kind::UpToDate, {}};
-    if (address.isEmpty())
+    if (!isDownloadAddress(address))
         return {Kind::RetryTomorrow, {}};
     return {Kind::Notice, {runningVersion, published, address}};
 }
@@ -80,7 +95,10 @@ VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const
     if (!connected)
         return decideVersion(false, {}, runningVersion);
     QNetworkAccessManager manager;
-    const auto reply = common::httpGet(manager, QUrl(versionFileAddress(versionUrl)), {}, timeoutMs, cancel);
+    // The file is two short lines: anything longer than a few kilobytes is not a version file, and is
+    // not read into memory (nor later into the notice).
+    const common::HttpLimits limits{timeoutMs, timeoutMs, common::VERSION_FILE_LIMIT_BYTES};
+    const auto reply = common::httpGet(manager, QUrl(versionFileAddress(versionUrl)), {}, limits, cancel);
     // A failed fetch reads as an empty file.
     return decideVersion(true, reply.status == 200 ? reply.body : QByteArray(), runningVersion);
 }

@@ -23,7 +23,7 @@ inline constexpr int VERSION_CHECK_DELAY_MS = 10000;
 inline constexpr int VERSION_RETRY_OFFLINE_MS = 60000;
 /// Retry when the version file does not have exactly two lines.
 inline constexpr int VERSION_RETRY_MALFORMED_MS = 300000;
-/// Retry when the file lacks "ver=" or "url=" (a failed fetch included) or names no address.
+/// Retry when the file lacks "ver=" or "url=" (a failed fetch included) or names no http(s) address.
 inline constexpr int VERSION_RETRY_DAY_MS = 86400000;
 /// Delay between a check that found a new version and the notice.
 inline constexpr int VERSION_NOTICE_DELAY_MS = 2000;
@@ -35,7 +35,7 @@ struct VersionDecision
     {
         RetryOffline,   ///< no connection: again after VERSION_RETRY_OFFLINE_MS
         RetryMalformed, ///< not two lines: again after VERSION_RETRY_MALFORMED_MS
-        RetryTomorrow,  ///< no "ver="/"url=" or an empty address: again after VERSION_RETRY_DAY_MS
+        RetryTomorrow,  ///< no "ver="/"url=", or no http(s) address: again after VERSION_RETRY_DAY_MS
         UpToDate,       ///< the published version is the running one: no further check this run
         Notice,         ///< another version is published: show `notice`
     };
@@ -52,6 +52,10 @@ bool versionCheckDue(const QDateTime& updateTime, const QDateTime& now);
 /// The version file on the version server: `versionUrl` + "/ssq.txt".
 QString versionFileAddress(const QString& versionUrl);
 
+/// True for an http or https address with a host and nothing that could leave a link's attribute:
+/// the only kind of download address the update notice shows and opens.
+bool isDownloadAddress(const QString& address);
+
 /// Judges a fetched version file (bytes, empty when the fetch failed). The file is two lines split by
 /// CR LF, "ver=" + version and "url=" + address; one trailing CR LF is allowed. Any published version
 /// other than `runningVersion` (byte for byte) counts as new.
@@ -60,9 +64,10 @@ VersionDecision decideVersion(bool connected, const QByteArray& versionFile, con
 /// The notice's hypertext with "{1}", "{2}", "{3}" replaced, in that order, by the three texts.
 QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress);
 
-/// One check as the worker runs it: when connected, fetches the version file and judges it.
+/// One check as the worker runs it: when connected, fetches the version file and judges it. The fetch
+/// may take `timeoutMs` in all; a file over VERSION_FILE_LIMIT_BYTES counts as a failed fetch.
 VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion,
-                                int timeoutMs = common::HTTP_TRANSFER_TIMEOUT_MS,
+                                int timeoutMs = common::HTTP_DEADLINE_MS,
                                 const std::atomic<bool>* cancel = nullptr);
 
 } // namespace app

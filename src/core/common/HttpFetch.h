@@ -10,22 +10,49 @@ class QNetworkAccessManager;
 
 namespace common {
 
-/// What a GET brought back: the HTTP status (0 when no answer came) and the body as bytes.
+/// How a GET ended.
+enum class HttpOutcome
+{
+    Answered,  ///< the server sent a whole answer (any status)
+    NoAnswer,  ///< no connection, a dropped connection or an idle transfer
+    Deadline,  ///< the whole request took longer than its deadline
+    TooLarge,  ///< the body grew past its limit
+    Cancelled, ///< the caller's cancel flag was raised
+};
+
+/// What a GET brought back: the HTTP status (0 unless a whole answer came) and the body as bytes.
 struct HttpReply
 {
     int status = 0;
     QByteArray body;
+    HttpOutcome outcome = HttpOutcome::NoAnswer;
 };
 
 /// How long a request may go without receiving anything before it is given up.
 inline constexpr int HTTP_TRANSFER_TIMEOUT_MS = 30000;
+/// How long one small request (a results page, the version file) may take from start to end.
+inline constexpr int HTTP_DEADLINE_MS = 30000;
+/// Largest results page read.
+inline constexpr qint64 RESULTS_PAGE_LIMIT_BYTES = 1024 * 1024;
+/// Largest version file read.
+inline constexpr qint64 VERSION_FILE_LIMIT_BYTES = 4096;
+
+/// Bounds of one request. A server that trickles a byte now and then never trips the idle timeout, so
+/// every request also has a deadline for the whole exchange, and every body a size limit.
+struct HttpLimits
+{
+    int idleTimeoutMs = HTTP_TRANSFER_TIMEOUT_MS;
+    int deadlineMs = HTTP_DEADLINE_MS;
+    qint64 maxBytes = RESULTS_PAGE_LIMIT_BYTES;
+};
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 /// A blocking GET for worker threads: runs a local event loop on the calling thread until the reply has
-/// finished, the transfer has been idle for `timeoutMs`, or `cancel` (checked every 50 ms) becomes true.
-/// `manager` must live on the calling thread. Redirects are followed.
+/// finished, a limit of `limits` is reached, or `cancel` (checked every 50 ms) becomes true. Only an
+/// Answered reply carries a status and a body. `manager` must live on the calling thread. Redirects are
+/// followed.
 HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers = {},
-                  int timeoutMs = HTTP_TRANSFER_TIMEOUT_MS, const std::atomic<bool>* cancel = nullptr);
+                  const HttpLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace common

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QList>
+#include <QTimeZone>
 
 namespace common {
 
@@ -23,8 +24,16 @@ double toOleDate(const QDateTime& dateTime)
     return static_cast<double>(days) - ms / kMsPerDay;
 }
 
+bool isOleDateInRange(double days)
+{
+    return std::isfinite(days) && std::fabs(days) <= OLE_DATE_LIMIT_DAYS;
+}
+
 QDateTime fromOleDate(double days)
 {
+    // Past the limit the casts below would overflow: a stored value is never trusted that far.
+    if (!isOleDateInRange(days))
+        return {};
     double whole = std::trunc(days);
     double fraction = std::fabs(days - whole);
     qint64 ms = std::llround(fraction * kMsPerDay);
@@ -34,6 +43,16 @@ QDateTime fromOleDate(double days)
     }
     const QDate date = kOleEpoch.addDays(static_cast<qint64>(whole));
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+QDateTime chinaStandardTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, QTimeZone(CHINA_STANDARD_OFFSET_SECONDS));
+}
+
+QDateTime chinaStandardNow()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(CHINA_STANDARD_OFFSET_SECONDS));
 }
 
 QDateTime zeroDateTime()

@@ -14,8 +14,26 @@ namespace common {
 /// Days since 1899-12-30 of a wall-clock date-time (its date() and time(), whatever its Qt::TimeSpec).
 double toOleDate(const QDateTime& dateTime);
 
+/// Largest day count a date-time may have: 9999-12-31 (and its negative the smallest).
+inline constexpr double OLE_DATE_LIMIT_DAYS = 2958465.0;
+
 /// The wall-clock date-time of a day count, rounded to the nearest millisecond (as local time).
+/// Invalid for a count that is not finite or lies beyond OLE_DATE_LIMIT_DAYS either way.
 QDateTime fromOleDate(double days);
+
+/// True when fromOleDate(days) gives a date-time.
+bool isOleDateInRange(double days);
+
+/// China Standard Time is UTC+8 all year, with no daylight saving (the mainland kept some from 1986 to
+/// 1991; the calendar and the draw times ignore it).
+inline constexpr int CHINA_STANDARD_OFFSET_SECONDS = 8 * 3600;
+
+/// A wall-clock date and time in China Standard Time. Valid for every real date and time, whatever the
+/// machine's time zone and its daylight-saving gaps.
+QDateTime chinaStandardTime(const QDate& date, const QTime& time);
+
+/// The current moment as China Standard Time wall clock.
+QDateTime chinaStandardNow();
 
 /// The zero date-time, 1899-12-30 00:00:00.
 QDateTime zeroDateTime();

@@ -71,6 +71,12 @@ QStringList Settings::takeOptions(const QStringList& arguments, QString* error)
                 *error = QStringLiteral("option %1 needs a value").arg(name);
             continue;
         }
+        // An empty data root would silently mean the default one: a typo must not pick the wrong data.
+        if (value.isEmpty() && name == u"--data-dir") {
+            if (error)
+                *error = QStringLiteral("option %1 needs a folder").arg(name);
+            continue;
+        }
         applyOption(name, value);
     }
     return rest;

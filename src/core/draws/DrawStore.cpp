@@ -13,7 +13,11 @@ using common::SqliteDb;
 
 namespace {
 
-bool openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadOnly)
+// Readers open read-write too: a save cut short by a crash leaves a hot rollback journal, which SQLite
+// rolls back on the first read only on a connection that may write. A read-only connection fails there
+// instead, and the history would be judged broken and downloaded again. (A file the user may not write
+// is still opened, read-only.)
+bool openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite)
 {
     if (!QFileInfo(file).isFile())
         return false;

@@ -28,7 +28,7 @@ inline constexpr const char* DRAW_TABLE_SQL =
     "CREATE TABLE ssqtable (id INTEGER PRIMARY KEY, qihao TEXT UNIQUE, riqi REAL, hong TEXT, lan TEXT)";
 
 /// Reader of the draw database (SqlData/ssq.db), made for one task and dropped after it.
-/// Every operation opens its own connection (read-only) and closes it again, so stores on different
+/// Every operation opens its own connection and closes it again, so stores on different
 /// threads never share one. Failures come back as false, -1, Broken, an empty text or an empty record.
 class DrawStore
 {

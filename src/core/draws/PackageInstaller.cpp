@@ -1,12 +1,9 @@
 #include "core/draws/PackageInstaller.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <QDir>
@@ -16,8 +13,10 @@
 
 #include "core/common/SqliteDb.h"
 #include "core/draws/AccessImport.h"
+#include "core/draws/BuiltinHistory.h"
 #include "core/draws/DrawCsv.h"
 #include "core/draws/DrawStore.h"
+#include "core/draws/TempFiles.h"
 
 namespace draws {
 
@@ -132,19 +131,56 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
     return common::Done{};
 }
 
-bool syncFolder(const QString& folder)
+
+/// Copies every page of `from` into `to` with SQLite's online backup, retrying while another connection
+/// holds a lock (up to kBackupWaitMs). False with the reason in `why`.
+bool backupInto(sqlite3* from, sqlite3* to, QString* why)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
+    constexpr int kBackupWaitMs = 30000;
+    constexpr int kRetryMs = 50;
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup) {
+        *why = QString::fromUtf8(sqlite3_errmsg(to));
         return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
+    }
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += kRetryMs) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= kBackupWaitMs)
+            break;
+        sqlite3_sleep(kRetryMs);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE)
+        return true;
+    // backup_finish leaves the step's error on the destination connection.
+    *why = QString::fromUtf8(sqlite3_errmsg(to));
+    return false;
+}
+
+/// Empties a damaged database file in place (SQLite's documented recovery for a corrupt file).
+bool resetDatabase(sqlite3* db)
+{
+    int unused = 0;
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 1, &unused) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 0, &unused);
     return ok;
 }
 
 } // namespace
 
-PackageInstaller::PackageInstaller(app::AppPaths paths) : m_paths(std::move(paths)) {}
+PackageInstaller::PackageInstaller(app::AppPaths paths)
+    : m_paths(std::move(paths)), m_converter(AccessImport::defaultConverter())
+{
+}
+
+void PackageInstaller::setConverter(const QString& program, int timeoutMs)
+{
+    m_converter = program;
+    m_converterTimeoutMs = timeoutMs;
+}
 
 QString PackageInstaller::databaseFile() const
 {
@@ -155,19 +191,28 @@ common::Result<ImportSummary> PackageInstaller::installPackage(const QString& zi
 {
     if (!QFileInfo(zipPath).isFile())
         return ioError(QStringLiteral("找不到数据包 ") + zipPath);
-    // The unpacked Access file stays inside the data root; QTemporaryFile removes it on every path.
-    const QString folder = QDir(m_paths.updateDir).exists() ? m_paths.updateDir : m_paths.runDir;
-    QTemporaryFile unpacked(folder + QStringLiteral("ssq-XXXXXX.mde"));
+    removeStaleTempFiles(m_paths);
+    // The unpacked Access file stays inside the data root; QTemporaryFile removes it on every path, and
+    // the next import or start removes it after a kill.
+    QDir().mkpath(m_paths.updateDir);
+    QTemporaryFile unpacked(m_paths.updateDir + QStringLiteral("ssq-XXXXXX.mde"));
     if (!unpacked.open())
-        return ioError(QStringLiteral("无法在 %1 建立临时文件：%2").arg(folder, unpacked.errorString()));
+        return ioError(QStringLiteral("无法在 %1 建立临时文件：%2").arg(m_paths.updateDir, unpacked.errorString()));
+    claimTempFile(unpacked.handle());
     if (const auto extracted = extractEntry(zipPath, unpacked); !extracted)
         return extracted.error();
-    return installAccessFile(unpacked.fileName());
+    const QString shownName = QFileInfo(zipPath).fileName() + QStringLiteral(" 中的 ") + QString::fromLatin1(PACKAGE_ENTRY_NAME);
+    return installAccess(unpacked.fileName(), shownName);
 }
 
 common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString& path) const
 {
-    const auto rows = AccessImport::readFile(path);
+    return installAccess(path, QFileInfo(path).fileName());
+}
+
+common::Result<ImportSummary> PackageInstaller::installAccess(const QString& path, const QString& shownName) const
+{
+    const auto rows = AccessImport::readIsolated(path, shownName, m_paths.sqlDataDir, m_converter, m_converterTimeoutMs);
     if (!rows)
         return rows.error();
     return installDraws(*rows);
@@ -176,6 +221,14 @@ common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString&
 common::Result<ImportSummary> PackageInstaller::installCsv(const QString& path) const
 {
     const auto rows = DrawCsv::readFile(path);
+    if (!rows)
+        return rows.error();
+    return installDraws(*rows);
+}
+
+common::Result<ImportSummary> PackageInstaller::installBuiltin() const
+{
+    const auto rows = BuiltinHistory::draws();
     if (!rows)
         return rows.error();
     return installDraws(*rows);
@@ -227,22 +280,44 @@ common::Result<ImportSummary> PackageInstaller::installDraws(const QList<DrawRec
     if (!summary)
         return summary;
 
+    removeStaleTempFiles(m_paths);
     const QString target = databaseFile();
     QTemporaryFile fresh(m_paths.sqlDataDir + QStringLiteral("ssq.db.XXXXXX.new"));
     if (!fresh.open())
         return ioError(QStringLiteral("无法在 %1 建立新的开奖数据库：%2").arg(m_paths.sqlDataDir, fresh.errorString()));
+    claimTempFile(fresh.handle());
     if (const auto written = writeDatabase(fresh.fileName(), rows); !written)
         return written.error();
-    fresh.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                         | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (::fsync(fresh.handle()) != 0)
-        return ioError(QStringLiteral("无法同步新的开奖数据库 ") + fresh.fileName());
-    if (::rename(QFile::encodeName(fresh.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return ioError(QStringLiteral("无法替换开奖数据库 %1：%2").arg(target, QString::fromLocal8Bit(strerror(errno))));
-    fresh.setAutoRemove(false);
-    // The rename is durable only once the folder's entry is on disk; the database is already whole either way.
-    syncFolder(m_paths.sqlDataDir);
+    if (const auto copied = copyIntoDatabase(fresh.fileName(), target); !copied)
+        return copied.error();
     return summary;
+}
+
+common::Status PackageInstaller::copyIntoDatabase(const QString& source, const QString& target)
+{
+    const auto failed = [&](const QString& what) {
+        return ioError(QStringLiteral("无法替换开奖数据库 %1：%2").arg(target, what));
+    };
+    common::SqliteDb from;
+    if (!from.open(source, common::SqliteDb::Mode::ReadOnly))
+        return failed(from.lastError());
+    // The live file is never renamed over or deleted: SQLite itself writes the new pages into it, under its
+    // own locks and with its own rollback journal. Opening it read-write lets SQLite roll back a journal
+    // left by a killed writer first, so that journal can never be applied to pages it was not made for.
+    common::SqliteDb to;
+    if (!to.open(target, common::SqliteDb::Mode::ReadWriteCreate))
+        return failed(to.lastError());
+    QString why;
+    if (backupInto(from.handle(), to.handle(), &why))
+        return common::Done{};
+    // A file that is not a database at all (or a badly damaged one) cannot take a backup; SQLite can empty
+    // it through its own pager, after which the copy starts from nothing.
+    const int code = sqlite3_extended_errcode(to.handle()) & 0xff;
+    if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
+        return failed(why);
+    if (!resetDatabase(to.handle()) || !backupInto(from.handle(), to.handle(), &why))
+        return failed(why.isEmpty() ? to.lastError() : why);
+    return common::Done{};
 }
 
 } // namespace draws

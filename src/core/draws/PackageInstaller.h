@@ -5,6 +5,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/common/Result.h"
+#include "core/draws/AccessImport.h"
 #include "core/draws/DrawCheck.h"
 #include "core/draws/DrawRecord.h"
 
@@ -19,10 +20,12 @@ inline constexpr qint64 PACKAGE_ENTRY_LIMIT_BYTES = 256LL * 1024 * 1024;
 /// "ssq.mde"), an Access file, a CSV file or a list of records.
 ///
 /// Every route ends in installDraws(): the rows are checked (at least one; issue, reds, blue and date well
-/// formed; no issue twice), written to a new SQLite file beside ssq.db, synced, and renamed over ssq.db in
-/// one step. Whatever is refused, and wherever it fails, the old database stays byte for byte as it was and
-/// nothing is written outside the data root (the package's Access file goes to a temporary file in
-/// Upadate/, removed afterwards).
+/// formed; no issue twice), written to a new SQLite file beside ssq.db, and copied into ssq.db by SQLite
+/// itself (copyIntoDatabase()), so a rollback journal left by a killed writer is rolled back on the old
+/// pages and can never meet the new ones. Whatever is refused, and wherever it fails, the old database
+/// stays byte for byte as it was and nothing is written outside the data root (the package's Access file
+/// goes to a temporary file in Upadate/, removed afterwards; temporary files a killed import left behind
+/// are removed by the next one). Access files are read by the converter helper in its own process.
 ///
 /// Error codes: "not-zip", "unsafe-entry", "no-entry", "entry-too-large", "entry-unreadable",
 /// "access-unreadable", "csv-header", "bad-row", "duplicate-issue", "empty-table", "unknown-format",
@@ -31,6 +34,10 @@ class PackageInstaller
 {
 public:
     explicit PackageInstaller(app::AppPaths paths);
+
+    /// The converter helper that reads Access files (AccessImport::defaultConverter() unless set) and how
+    /// long it may take.
+    void setConverter(const QString& program, int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS);
 
     /// A draw package: only the entry named "ssq.mde" is read (no name from the archive is ever used as a
     /// path). Refused when the file is not a readable ZIP, when any entry name is absolute or climbs out
@@ -43,6 +50,9 @@ public:
     /// A CSV file in the DrawCsv format.
     [[nodiscard]] common::Result<ImportSummary> installCsv(const QString& path) const;
 
+    /// The draw history the program carries (BuiltinHistory).
+    [[nodiscard]] common::Result<ImportSummary> installBuiltin() const;
+
     /// Chooses by the file's suffix: .zip a package, .mde or .mdb an Access file, .csv a CSV file.
     [[nodiscard]] common::Result<ImportSummary> installFile(const QString& path) const;
 
@@ -53,10 +63,20 @@ public:
     /// Nothing is checked and nothing is synced; installDraws() does both.
     [[nodiscard]] static common::Status writeDatabase(const QString& file, const QList<DrawRecord>& rows);
 
+    /// Makes the SQLite database `target` a page-for-page copy of `source` through SQLite's online backup,
+    /// inside SQLite's locking and journal: a reader never sees a half-copied file, a hot journal beside
+    /// `target` is rolled back first, and a killed copy rolls back to the old content. A `target` that is
+    /// not a database at all is emptied through SQLite and then filled.
+    [[nodiscard]] static common::Status copyIntoDatabase(const QString& source, const QString& target);
+
     QString databaseFile() const;
 
 private:
+    common::Result<ImportSummary> installAccess(const QString& path, const QString& shownName) const;
+
     app::AppPaths m_paths;
+    QString m_converter;
+    int m_converterTimeoutMs = ACCESS_CONVERT_TIMEOUT_MS;
 };
 
 } // namespace draws

@@ -15,16 +15,21 @@ struct FetchedDraw
     QDateTime drawTime; ///< the draw day at 20:30:01
     QString reds;       ///< six two-digit numbers as published, single spaces: "01 05 12 20 23 31"
     QString blue;       ///< two digits: "07"
+    QString namedIssue; ///< the issue the page itself names ("第2011001期"), seven digits; empty when none
 };
 
 /// The browser identity the results site is asked with.
 inline constexpr const char* RESULTS_USER_AGENT = "Mozilla/4.0 (compatible; MSIE 7.0; Windows NT 5.2)";
 
-/// The issue after `lastIssue`: the issue read as a number plus one ("2010154" gives "2010155"). When the
-/// first four characters of that number are not `currentYear`, the first issue of `currentYear` ("2011001")
-/// instead, so issues of an earlier year that were never stored are not fetched (an empty or unreadable
-/// issue counts as 0 and also gives the current year's first issue).
-QString nextIssue(const QString& lastIssue, int currentYear);
+/// The issue after `lastIssue` within its year ("2010154" gives "2010155"); empty when `lastIssue` is not
+/// seven digits or is the year's 999th issue.
+QString followingIssue(const QString& lastIssue);
+
+/// The first issue of `year` ("2011001").
+QString firstIssueOfYear(int year);
+
+/// The year of a seven-digit issue; 0 when it is not one.
+int issueYear(const QString& issue);
 
 /// The results page of `issue` on the site `resultsUrl`: "/shtml/ssq/" + the issue's last five characters
 /// + ".shtml" ("2010001" gives ".../shtml/ssq/10001.shtml").
@@ -35,6 +40,14 @@ QString resultsPageAddress(const QString& resultsUrl, const QString& issue);
 /// `<div class="ball_box01">` … "</div>" with its tags removed, which must come to exactly 14 digits
 /// (six reds, then the blue). Any other page is refused; the error code says why:
 /// "no-date-marker", "no-deadline-marker", "bad-date", "no-number-block", "no-block-end", "digit-count".
+/// The issue the page names is read from its first "第…期" (seven digits, or the last five of them) with
+/// tags removed.
 common::Result<FetchedDraw> parseResultsPage(const QByteArray& page, const QString& issue);
+
+/// Whether a read page may be stored: it names the issue asked for, its draw date lies after
+/// `newestStoredDate` and not after `today`, and its numbers are six distinct reds 01..33 and a blue
+/// 01..16. The error message is fit for the status line; codes: "no-issue", "issue-mismatch",
+/// "date-not-newer", "date-in-future", "bad-numbers".
+common::Status checkFetchedDraw(const FetchedDraw& draw, const QDate& newestStoredDate, const QDate& today);
 
 } // namespace draws

@@ -52,6 +52,27 @@ bool emptyWithoutSpaces(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
+/// The numbers of a box as two-digit texts, or the message for the first bad or repeated piece.
+common::Result<QStringList> readNumbers(const QString& box, int max, const QString& what)
+{
+    QStringList out;
+    if (emptyWithoutSpaces(box))
+        return out;
+    for (const QString& raw : box.split(u',')) {
+        const QString piece = raw.trimmed();
+        bool ok = false;
+        const int n = piece.toInt(&ok);
+        if (!ok || n < 1 || n > max || piece.startsWith(u'+') || piece.startsWith(u'-'))
+            return common::makeError(QStringLiteral("bad-number"), what + u"中的\u201c" + piece + u"\u201d不是01至" +
+                                                                       QString::number(max) + u"之间的号码!");
+        const QString text = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (out.contains(text))
+            return common::makeError(QStringLiteral("repeated-number"), what + u"中的" + text + u"重复了!");
+        out.append(text);
+    }
+    return out;
+}
+
 } // namespace
 
 QString BetCost::validateInput(QStringView redBox, QStringView blueBox)
@@ -81,6 +102,49 @@ BetCost::Expansion BetCost::expandAndPrice(const QString& redBox, const QString&
         return out;
     }
     out.bets = BetList::combine(reds, blues);
+    return out;
+}
+
+common::Result<BetCost::Expansion> BetCost::expandBankers(const QString& bankerBox, const QString& dragBox,
+                                                          const QString& blueBox)
+{
+    const auto bankers = readNumbers(bankerBox, RED_MAX, QStringLiteral("胆码"));
+    if (!bankers)
+        return bankers.error();
+    if (bankers->isEmpty())
+        return common::makeError(QStringLiteral("no-banker"), QString::fromUtf16(MESSAGE_NO_BANKERS));
+    if (bankers->size() > MAX_BANKERS)
+        return common::makeError(QStringLiteral("too-many-bankers"), QString::fromUtf16(MESSAGE_TOO_MANY_BANKERS));
+    const auto drags = readNumbers(dragBox, RED_MAX, QStringLiteral("拖码"));
+    if (!drags)
+        return drags.error();
+    for (const QString& b : *bankers) {
+        if (drags->contains(b))
+            return common::makeError(QStringLiteral("banker-in-drags"),
+                                     u"胆码" + b + u"同时出现在拖码中,请去掉其中一个!");
+    }
+    const auto need = 6 - bankers->size();
+    if (drags->size() < need)
+        return common::makeError(QStringLiteral("too-few-drags"), u"选择" + QString::number(bankers->size()) +
+                                                                      u"个胆码时,拖码至少需要" + QString::number(need) +
+                                                                      u"个!");
+    if (emptyWithoutSpaces(blueBox))
+        return common::makeError(QStringLiteral("no-blue"), QString::fromUtf16(MESSAGE_NO_BLUES));
+    const auto blues = readNumbers(blueBox, BLUE_MAX, QStringLiteral("蓝球号码"));
+    if (!blues)
+        return blues.error();
+
+    // Exact: at most C(33, 3) x 16 reds and blues, far below the 64-bit range.
+    const quint64 n =
+        binomial(static_cast<quint64>(drags->size()), static_cast<int>(need)) * static_cast<quint64>(blues->size());
+    Expansion out;
+    out.label = labelFor(n);
+    out.countText = decimal(n);
+    if (n > MAX_LISTED_BETS) {
+        out.tooMany = true;
+        return out;
+    }
+    out.bets = BetList::combineWithBankers(*bankers, *drags, *blues);
     return out;
 }
 

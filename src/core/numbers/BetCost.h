@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/common/Result.h"
 #include "core/numbers/BetList.h"
 
 namespace numbers {
@@ -11,6 +12,14 @@ inline constexpr char16_t MESSAGE_NO_REDS[] = u"系统未提供红色号号码,�
 inline constexpr char16_t MESSAGE_NO_BLUES[] = u"系统未提供蓝号号码,至少一个,多个以逗号分割!";
 /// Shown when the chosen numbers make more bets than the program lists (the label still shows the count).
 inline constexpr char16_t MESSAGE_TOO_MANY_BETS[] = u"所组成的号码注数过多,无法全部列出,请减少红球或蓝球号码!";
+
+/// The highest red and blue ball numbers.
+inline constexpr int RED_MAX = 33;
+inline constexpr int BLUE_MAX = 16;
+/// Banker bets: the most bankers a bet may hold (a sixth would leave nothing to drag).
+inline constexpr int MAX_BANKERS = 5;
+inline constexpr char16_t MESSAGE_NO_BANKERS[] = u"请至少选择一个胆码,多个以逗号分割!";
+inline constexpr char16_t MESSAGE_TOO_MANY_BANKERS[] = u"胆码最多只能选择五个!";
 
 /// Expands the red and blue number boxes into every single bet and prices them at BET_PRICE yuan a bet.
 class BetCost
@@ -31,6 +40,14 @@ public:
     /// Splits both boxes at "," (pieces as they stand, spaces included; neither sorted nor checked) and
     /// builds the bets: for each blue in order, every choice of six reds. Fewer than six reds give no bet.
     static Expansion expandAndPrice(const QString& redBox, const QString& blueBox);
+
+    /// Banker bets (胆拖): every six-red set holding all bankers and 6 - k of the drags, times each blue.
+    /// Every piece must be a whole number (reds 1..33, blues 1..16, spaces around it allowed) and appear once
+    /// in all the boxes; numbers are written with two digits. Errors, fit for the user: no banker, more
+    /// than MAX_BANKERS, a bad or repeated number, a banker also among the drags, fewer than 6 - k drags,
+    /// no blue. Count, label and list limits as for expandAndPrice.
+    static common::Result<Expansion> expandBankers(const QString& bankerBox, const QString& dragBox,
+                                                   const QString& blueBox);
 
     /// "合计组成:" + count + "注,全部投注需要资金:￥:" + 2 x count + ".00元".
     static QString costLabel(quint64 count);

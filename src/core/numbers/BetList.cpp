@@ -54,6 +54,8 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
         const quint32* const keptEnd = keptIt + c.kept.size();
         quint32 rank = 0;
         forEachSixOf(c.n, [&](const int* idx, int from) {
+            if (rank >= c.redChoices)
+                return false;
             for (int q = from; q < 6; ++q) {
                 const QByteArray& piece = c.reds[static_cast<std::size_t>(idx[q])];
                 if constexpr (Fixed) {
@@ -71,6 +73,8 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
                 if (rank++ != *keptIt)
                     return true;
                 ++keptIt;
+            } else {
+                ++rank;
             }
             if (out > limit) {
                 if (!sink(base, out - base)) {
@@ -98,12 +102,17 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
 }
 
 /// Every line of an unfiltered list of two-byte pieces: six plain nested loops, one 22-byte copy a line
-/// (21 with LF line ends).
+/// (21 with LF line ends). A banker position runs exactly once (the bankers are the first pieces).
 template<bool CrLf>
 bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
 {
     constexpr qsizetype LINE = CrLf ? 22 : 21;
     const int n = c.n;
+    // Loop p ends before end[p]: after position p itself for a banker, else where the remaining positions
+    // still fit. The last position is never a banker (at most five).
+    int end[6];
+    for (int p = 0; p < 6; ++p)
+        end[p] = p < c.bankers ? p + 1 : n - 5 + p;
     // The flush is looked at once per run of the last position, which writes fewer than n lines.
     std::vector<char> buffer(static_cast<std::size_t>(chunk + n * LINE));
     char* const base = buffer.data();
@@ -118,15 +127,15 @@ bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
         line[20] = '\n';
     for (const QByteArray& blue : c.blues) {
         std::memcpy(line + 18, blue.constData(), 2);
-        for (int a = 0; a < n - 5; ++a) {
+        for (int a = 0; a < end[0]; ++a) {
             std::memcpy(line, reds[a].data(), 2);
-            for (int b = a + 1; b < n - 4; ++b) {
+            for (int b = a + 1; b < end[1]; ++b) {
                 std::memcpy(line + 3, reds[b].data(), 2);
-                for (int d = b + 1; d < n - 3; ++d) {
+                for (int d = b + 1; d < end[2]; ++d) {
                     std::memcpy(line + 6, reds[d].data(), 2);
-                    for (int e = d + 1; e < n - 2; ++e) {
+                    for (int e = d + 1; e < end[3]; ++e) {
                         std::memcpy(line + 9, reds[e].data(), 2);
-                        for (int f = e + 1; f < n - 1; ++f) {
+                        for (int f = e + 1; f < end[4]; ++f) {
                             std::memcpy(line + 12, reds[f].data(), 2);
                             if (out > limit) {
                                 if (!sink(base, out - base))
@@ -243,6 +252,37 @@ BetList BetList::combine(const QStringList& reds, const QStringList& blues)
     if (!needsTextForm(reds, blues))
         return fromCombined(std::move(c));
     // Pieces that hold line or column separators: build the text and read it back line by line.
+    BetList list;
+    list.m_text = makeText(fromCombined(std::move(c)).toUtf8());
+    return list;
+}
+
+BetList BetList::combineWithBankers(const QStringList& bankers, const QStringList& drags, const QStringList& blues)
+{
+    const auto k = bankers.size();
+    if (k < 1 || k > 5 || drags.size() < 6 - k || blues.isEmpty())
+        return {};
+    const QStringList reds = bankers + drags;
+    auto c = std::make_shared<Combined>();
+    c->redTexts = reds;
+    c->blueTexts = blues;
+    for (const auto& r : reds)
+        c->reds.push_back(r.toUtf8());
+    for (const auto& b : blues)
+        c->blues.push_back(b.toUtf8());
+    c->n = static_cast<int>(reds.size());
+    c->bankers = static_cast<int>(k);
+    const auto d = static_cast<quint64>(drags.size());
+    const int m = 6 - static_cast<int>(k);
+    c->redChoices = binomial(d, m);
+    quint64 bankerBytes = 0;
+    quint64 dragBytes = 0;
+    for (int i = 0; i < c->n; ++i)
+        (i < k ? bankerBytes : dragBytes) += static_cast<quint64>(c->reds[static_cast<std::size_t>(i)].size());
+    // Every choice holds all bankers; each drag is in C(d - 1, m - 1) of them.
+    c->keptRedBytes = bankerBytes * c->redChoices + dragBytes * binomial(d - 1, m - 1) + 5 * c->redChoices;
+    if (!needsTextForm(reds, blues))
+        return fromCombined(std::move(c));
     BetList list;
     list.m_text = makeText(fromCombined(std::move(c)).toUtf8());
     return list;

@@ -37,6 +37,11 @@ public:
     /// LF make a text list. An empty list when there are fewer than six reds or no blue.
     /// Callers check betCount() against MAX_LISTED_BETS / MAX_TEXT_BETS first (see BetCost).
     static BetList combine(const QStringList& reds, const QStringList& blues);
+    /// Banker bets: every six-red set holding all `bankers` (1..5 pieces) and 6 - k of the `drags`, for each
+    /// blue in order. Lines list the bankers first, then the drags in the order given (the last varying
+    /// fastest). Pieces as in combine(); the caller has checked them (BetCost::expandBankers). Empty when
+    /// there are no bankers, more than five, too few drags or no blue.
+    static BetList combineWithBankers(const QStringList& bankers, const QStringList& drags, const QStringList& blues);
     /// A list holding `text` (lines separated by CR LF) as it stands.
     static BetList fromText(const QString& text);
 
@@ -85,7 +90,10 @@ struct BetList::Combined
     std::vector<QByteArray> reds;  ///< UTF-8 pieces
     std::vector<QByteArray> blues; ///< UTF-8 pieces
     int n = 0;                     ///< number of red pieces
-    quint64 redChoices = 0;        ///< C(n, 6)
+    /// The first `bankers` red pieces are in every choice. Those choices are exactly the first
+    /// C(n - bankers, 6 - bankers) in lexicographic order, so ranks and unrank() work as for a plain list.
+    int bankers = 0;
+    quint64 redChoices = 0;        ///< choices the list ranges over (ranks 0..redChoices-1): C(n, 6) without bankers
     bool keepsAll = true;          ///< every red choice; otherwise `kept`
     std::vector<quint32> kept;     ///< ranks of the kept red choices (lexicographic), ascending
     quint64 keptRedBytes = 0;      ///< UTF-8 bytes of the red parts (six pieces and five spaces) of the kept choices

@@ -244,6 +244,8 @@ BetList NumberFilter::filterBets(const BetList& bets, const common::TaskControl&
             valid[q + 1] = valid[q] && f.valid && (masks[q] & f.mask) == 0;
             bytes[q + 1] = bytes[q] + static_cast<quint64>(c->reds[static_cast<std::size_t>(idx[q])].size());
         }
+        if (rank >= total)
+            return false; // past the last choice holding every banker
         const quint32 r = rank++;
         if (!c->keepsAll) {
             if (oldIt == oldEnd)

@@ -8,6 +8,7 @@
 
 #include "core/app/AppInfo.h"
 #include "core/app/AppPaths.h"
+#include "core/common/OleDateTime.h"
 #include "core/common/Settings.h"
 #include "core/draws/DrawRecord.h"
 #include "core/plans/PlanStore.h"
@@ -32,7 +33,7 @@ class AppContext
 public:
     /// `appInfo` must already hold the instance lock when the program runs for real.
     AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
-               std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); });
+               std::function<QDateTime()> clock = [] { return common::chinaStandardNow(); });
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

@@ -1,6 +1,8 @@
 #include "gui/app/BalloonTip.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -35,11 +37,20 @@ BalloonTip::BalloonTip(QWidget* parent)
     connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void BalloonTip::showText(const QPoint& globalPos, const QString& text)
+void BalloonTip::showText(const QPoint& globalPos, const QString& text, Placement placement)
 {
     m_label->setText(text);
     adjustSize();
-    move(globalPos);
+    QPoint topLeft = placement == Placement::Above ? globalPos - QPoint(0, height()) : globalPos;
+    const QScreen* screen = QGuiApplication::screenAt(globalPos);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() + 1 - width())));
+        topLeft.setY(qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() + 1 - height())));
+    }
+    move(topLeft);
     show();
     m_hideTimer->start(m_durationMs);
 }

@@ -20,8 +20,16 @@ public:
     void setDuration(int durationMs) { m_durationMs = durationMs; }
     int duration() const { return m_durationMs; }
 
-    /// Shows `text` with the tip's top-left corner at the screen point `globalPos`.
-    void showText(const QPoint& globalPos, const QString& text);
+    /// Where the tip stands relative to its point.
+    enum class Placement
+    {
+        Below, ///< the tip's top-left corner at the point
+        Above, ///< the tip's bottom-left corner at the point
+    };
+
+    /// Shows `text` at the screen point `globalPos`, placed as asked and then moved as little as needed
+    /// to lie wholly on the screen that holds the point.
+    void showText(const QPoint& globalPos, const QString& text, Placement placement = Placement::Below);
 
     QString text() const;
 

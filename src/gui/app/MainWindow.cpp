@@ -20,6 +20,7 @@
 #include "gui/app/VersionCheckController.h"
 #include "gui/app/WelcomePage.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/draws/AnalysisPage.h"
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
@@ -171,6 +172,8 @@ void MainWindow::buildNavigation()
         {"s_sjButton", u"数据分析", 45},    {"s_zyycButton", u"周易预测", 90},   {"s_lsfaButton", u"历史方案", 135},
         {"s_mndjButton", u"模拟对奖", 180}, {"s_helpButton", u"使用帮助", 270}, {"s_mywebButton", u"官方网站", 315},
         {"s_aboutButton", u"关于软件", 360},
+        // Beyond the four pages above: banker bets, omission and the backtest, in the free place below them.
+        {"s_zsfxButton", u"走势分析", 225},
     };
     QList<PictureButton*> buttons;
     for (const auto& n : navs) {
@@ -179,6 +182,7 @@ void MainWindow::buildNavigation()
         buttons.append(b);
     }
     m_featureButtons = buttons.mid(0, 4);
+    m_featureButtons.append(buttons[7]);
     setFeaturesEnabled(false);
 
     connect(buttons[0], &QAbstractButton::clicked, this, [this] {
@@ -201,6 +205,11 @@ void MainWindow::buildNavigation()
     connect(buttons[5], &QAbstractButton::clicked, this,
             [this] { m_openUrl(QUrl(m_context.settings().productAddress(QStringLiteral("/")))); });
     connect(buttons[6], &QAbstractButton::clicked, this, &MainWindow::openAbout);
+    connect(buttons[7], &QAbstractButton::clicked, this, [this] {
+        m_context.statusTitle().setText(QStringLiteral("走势分析：胆拖组号、号码遗漏冷热与历史回测，每个奖级都列出单注的真实中奖概率！"));
+        m_analysisPage->refresh();
+        m_mainJia->setCurrentIndex(5);
+    });
 }
 
 void MainWindow::buildPages()
@@ -223,6 +232,8 @@ void MainWindow::buildPages()
     m_mainJia->addPage(m_plansPage, QStringLiteral("host"));
     m_prizePage = new PrizePage;
     m_mainJia->addPage(m_prizePage, QStringLiteral("moni"));
+    m_analysisPage = new AnalysisPage(m_context.paths(), [this] { return m_context.now(); });
+    m_mainJia->addPage(m_analysisPage, QStringLiteral("zsfx"));
 }
 
 PlansController* MainWindow::plansController() const

@@ -21,6 +21,7 @@ class PlansController;
 class PlansPage;
 class PrizeController;
 class PrizePage;
+class AnalysisPage;
 class StartupChain;
 class VersionCheckController;
 class WelcomePage;
@@ -45,13 +46,14 @@ public:
     CastingPage* castingPage() const { return m_castingPage; }
     PlansPage* plansPage() const { return m_plansPage; }
     PrizePage* prizePage() const { return m_prizePage; }
+    AnalysisPage* analysisPage() const { return m_analysisPage; }
     PlansController* plansController() const;
     PrizeController* prizeController() const;
     QLabel* statusLabel() const { return m_status; }
     QProgressBar* progressBar() const { return m_progress; }
     WelcomePage* welcomePage() const { return m_welcomePage; }
 
-    /// Enables (or disables) the four feature buttons of the navigation column.
+    /// Enables (or disables) the feature buttons of the navigation column (the four pages and the analysis page).
     void setFeaturesEnabled(bool enabled);
 
     /// Where links go (the default browser unless a test replaces it).
@@ -107,6 +109,7 @@ private:
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
     PrizePage* m_prizePage = nullptr;
+    AnalysisPage* m_analysisPage = nullptr;
 
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;

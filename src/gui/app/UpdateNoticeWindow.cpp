@@ -41,7 +41,8 @@ UpdateNoticeWindow::UpdateNoticeWindow(const app::UpdateNotice& notice, std::fun
     m_text->setGeometry(6, 32, 300 - 12, 268 - 38);
     m_text->setHtml(noticeRichText(notice));
     connect(m_text, &QTextBrowser::anchorClicked, this, [openUrl = std::move(openUrl)](const QUrl& url) {
-        if (openUrl)
+        // The link's address came from the version server: open nothing but a web address.
+        if (openUrl && app::isDownloadAddress(url.toString()))
             openUrl(url);
     });
 

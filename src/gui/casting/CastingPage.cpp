@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "core/common/OleDateTime.h"
 #include "core/plans/NextIssue.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
@@ -218,7 +219,7 @@ void CastingPage::buildMethodGroup()
     m_forecastDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 
     makeLabel(m_methodGroup, QStringLiteral("标签15"), QStringLiteral("测卦日期:"), QRect(214, 52, 55, 13));
-    m_castDate = new QDateTimeEdit(QDateTime::currentDateTime(), m_methodGroup);
+    m_castDate = new QDateTimeEdit(common::chinaStandardNow(), m_methodGroup);
     m_castDate->setObjectName(QStringLiteral("测卦日期框"));
     m_castDate->setGeometry(278, 48, 120, 20);
     m_castDate->setCalendarPopup(true);

@@ -3,9 +3,8 @@
 #include <QChartView>
 #include <QPlainTextEdit>
 
-#include "gui/draws/TrendChart.h"
-
 #include "gui/app/Theme.h"
+#include "gui/draws/TrendChart.h"
 
 namespace gui {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -7,6 +8,9 @@
 #include "core/app/Connectivity.h"
 #include "core/common/HttpFetch.h"
 #include "core/common/Result.h"
+#include "core/draws/DrawCheck.h"
+#include "core/draws/OnlineUpdate.h"
+#include "core/draws/PackageDownload.h"
 #include "gui/app/WorkerThread.h"
 
 class QTimer;
@@ -15,13 +19,17 @@ namespace gui {
 
 class BalloonTip;
 class MainWindow;
-class PackageDownload;
 
 /// The start-up network chain of the main window, one timer per step:
 /// "检测网络时钟" waits for a connection; then the draw database is judged. A missing or broken database
 /// brings the draw package (downloaded with progress), which "数据替换时钟" installs. "gxtime" judges
 /// freshness and, when draws are missing, fetches them issue by issue on a worker thread, which hands
 /// back through "oktime". At the end the feature buttons are enabled and the balloon "qq" says so.
+///
+/// Without a usable history and without a way to fetch one (no network within a few seconds, or a
+/// package download that brings nothing whole), the history the program carries is installed instead and
+/// the buttons open at once; "补数据时钟" then waits for the network and fetches the newer draws in the
+/// background, trying again while the results site cannot be reached.
 class StartupChain : public QObject
 {
     Q_OBJECT
@@ -29,6 +37,8 @@ class StartupChain : public QObject
 public:
     /// Installs a downloaded package over the draw database; an error leaves the old database as it was.
     using PackageInstall = std::function<common::Status(const QString& packagePath)>;
+    /// Installs the history the program carries.
+    using BuiltinInstall = std::function<common::Result<draws::ImportSummary>()>;
 
     /// The program's intervals and seams; tests give shorter intervals, a fixed connection answer and,
     /// when they need one, their own installer.
@@ -43,8 +53,15 @@ public:
         int packageTipMs = 10000;
         int readyTipMs = 3000;
         int httpTimeoutMs = common::HTTP_TRANSFER_TIMEOUT_MS;
+        int offlineFallbackMs = 5000; ///< no network this long with no usable history: install the built-in one
+        int catchUpRetryMs = 60000;   ///< a background update that found no site tries again after this
+        int downloadDeadlineBaseMs = draws::PackageDownload::DEADLINE_BASE_MS;
         app::ConnectionProbe connected = app::systemReportsConnection;
         PackageInstall install; ///< empty: the draw package installer
+        /// Empty: the draw package installer's built-in history. Tests may switch the fallback off with
+        /// `withoutBuiltin`.
+        BuiltinInstall installBuiltin;
+        bool withoutBuiltin = false;
     };
 
     /// The timers are children of this object, which is a child of `parent`, else of the window.
@@ -63,6 +80,8 @@ public:
     QTimer* timer(const QString& objectName) const;
     /// True while the online update's worker runs.
     bool isUpdating() const { return m_worker.isRunning(); }
+    /// True once the built-in history was installed at this start.
+    bool usedBuiltin() const { return m_usedBuiltin; }
 
 signals:
     /// The feature buttons have been enabled and the readiness balloon shown.
@@ -75,8 +94,11 @@ private:
     void onReplaceTick();
     void onFreshnessTick();
     void onReadyTick();
+    void onCatchUpTick();
+    bool installBuiltin();
+    void startUpdate(bool inBackground);
     void announceReady(const QString& text);
-    void showBalloon(int durationMs, const QString& anchorName, int dx, const QString& text);
+    void showBalloon(int durationMs, const QString& anchorName, int dx, const QString& text, bool above);
 
     MainWindow& m_window;
     Options m_options;
@@ -84,9 +106,14 @@ private:
     QTimer* m_replaceTimer = nullptr;
     QTimer* m_freshnessTimer = nullptr;
     QTimer* m_readyTimer = nullptr;
+    QTimer* m_catchUpTimer = nullptr;
     BalloonTip* m_balloon = nullptr;
-    PackageDownload* m_download = nullptr;
+    draws::PackageDownload* m_download = nullptr;
     qint64 m_expectedSize = 0;
+    QElapsedTimer m_waitingSince;
+    bool m_usedBuiltin = false;
+    QString m_readyText;   ///< what "oktime" announces
+    QString m_builtinText; ///< the status text after the built-in history was installed
     WorkerThread m_worker;
 };
 

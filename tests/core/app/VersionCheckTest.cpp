@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "core/app/Connectivity.h"
 #include "core/app/VersionCheck.h"
 #include "core/common/OleDateTime.h"
 #include "support/LoopbackHttp.h"
@@ -35,6 +41,12 @@ TEST(VersionCheck, JudgesTheVersionFile)
         {"two trailing line breaks", true, "ver=9.5.0.1\r\nurl=http://x/\r\n\r\n", Kind::RetryMalformed, 300000},
         {"LF only is one line", true, "ver=9.5.0.1\nurl=http://x/", Kind::RetryMalformed, 300000},
         {"no address", true, "ver=9.5.0.1\r\nurl=", Kind::RetryTomorrow, 86400000},
+        {"file address", true, "ver=9.5.0.1\r\nurl=file:///etc/passwd", Kind::RetryTomorrow, 86400000},
+        {"script address", true, "ver=9.5.0.1\r\nurl=javascript:alert(1)", Kind::RetryTomorrow, 86400000},
+        {"address leaving the link's attribute", true, "ver=9.5.0.1\r\nurl=http://x/\" onclick=\"y", Kind::RetryTomorrow,
+         86400000},
+        {"address without a host", true, "ver=9.5.0.1\r\nurl=http:///yl.exe", Kind::RetryTomorrow, 86400000},
+        {"https address", true, "ver=9.5.0.1\r\nurl=https://dl.example.net/yl.exe", Kind::Notice, 0},
         {"no url key", true, "ver=9.5.0.1\r\naddress=http://x/", Kind::RetryTomorrow, 86400000},
         {"failed fetch", true, "", Kind::RetryTomorrow, 86400000},
         {"keys are case-sensitive", true, "VER=9.5.0.1\r\nURL=http://x/", Kind::RetryTomorrow, 86400000},
@@ -92,4 +104,66 @@ TEST(VersionCheck, FetchesTheVersionFileFromTheServer)
     // Offline: nothing is asked.
     EXPECT_EQ(app::runVersionCheck(false, http.url(), QStringLiteral("9.5.0.0"), 5000).kind, Kind::RetryOffline);
     EXPECT_EQ(http.paths().size(), 2);
+}
+
+TEST(VersionCheck, AnOversizedOrTricklingVersionFileIsAFailedFetch)
+{
+    testsupport::LoopbackHttp http;
+    // A well-formed file whose version alone is 10 MB.
+    http.serve("/big/ssq.txt", "ver=" + std::string(10 * 1024 * 1024, '9') + "\r\nurl=http://dl.example.net/new.exe\r\n",
+               "text/plain");
+    auto closing = std::make_shared<std::atomic<bool>>(false);
+    http.server.Get("/slow/ssq.txt", [closing](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [closing](size_t, httplib::DataSink& sink) {
+            for (const char c : std::string("ver=9.6.0.0\r\nurl=http://dl.example.net/new.exe\r\n")) {
+                for (int i = 0; i < 3 && !*closing; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (*closing || !sink.write(&c, 1))
+                    return false;
+            }
+            sink.done();
+            return true;
+        });
+    });
+    http.start();
+    EXPECT_EQ(app::runVersionCheck(true, http.url() + QStringLiteral("/big"), QStringLiteral("9.5.0.0"), 5000).kind,
+              Kind::RetryTomorrow);
+    // 300 ms a byte never idles for the timeout, but the whole file would take 15 s.
+    EXPECT_EQ(app::runVersionCheck(true, http.url() + QStringLiteral("/slow"), QStringLiteral("9.5.0.0"), 1000).kind,
+              Kind::RetryTomorrow);
+    *closing = true;
+}
+
+TEST(Connectivity, ARouteOutOfTheMachineCountsAsANetwork)
+{
+    const QByteArray header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const QByteArray v6LinkLocal =
+        "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+        "00000100 00000002 00000000 00000001     eth0\n";
+    const QByteArray v6Loopback =
+        "00000000000000000000000000000001 80 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+        "00000000 00000002 00000000 80200001       lo\n";
+    const QByteArray v6Default =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 "
+        "00000400 00000002 00000000 00000003     eth0\n";
+    struct Case
+    {
+        const char* name;
+        QByteArray ipv4;
+        QByteArray ipv6;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"nothing at all", header, {}, false},
+        {"loopback and link-local only", header + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n",
+         v6LinkLocal + v6Loopback, false},
+        {"a default route appears", header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n", {}, true},
+        {"a route that is down", header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", {}, false},
+        {"a local network", header + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", {}, true},
+        {"IPv6 only", header, v6LinkLocal + v6Default, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::routingTableHasRoute(c.ipv4, c.ipv6), c.connected);
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -87,6 +90,33 @@ TEST(OleDateTime, ConvertsDayCountsBothWays)
     EXPECT_EQ(fromOleDate(toOleDate(draw)), draw);
     // 1900-01-01 is day 2 (the epoch sits two days before it).
     EXPECT_EQ(toOleDate(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), 2.0);
+}
+
+TEST(OleDateTime, DayCountsBeyondTheYearsAreInvalidNotUndefined)
+{
+    // A database made by another tool may hold any real; none of these may reach the integer casts.
+    for (const double days : {1e300, -1e300, OLE_DATE_LIMIT_DAYS + 1, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(days);
+        EXPECT_FALSE(isOleDateInRange(days));
+        EXPECT_FALSE(fromOleDate(days).isValid());
+    }
+    EXPECT_EQ(fromOleDate(OLE_DATE_LIMIT_DAYS).date(), QDate(9999, 12, 31));
+}
+
+TEST(ChinaStandardTime, IsUtcPlusEightAllYear)
+{
+    // 02:30 on these days does not exist in Shanghai's 1990 or New York's 2014 local time.
+    for (const QDate day : {QDate(1990, 4, 15), QDate(2014, 3, 9), QDate(2014, 7, 1)}) {
+        const QDateTime t = chinaStandardTime(day, QTime(2, 30));
+        ASSERT_TRUE(t.isValid());
+        EXPECT_EQ(t.offsetFromUtc(), 8 * 3600);
+        EXPECT_EQ(t.time(), QTime(2, 30));
+        EXPECT_EQ(t.toUTC(), QDateTime(day.addDays(-1), QTime(18, 30), Qt::UTC));
+    }
+    const QDateTime now = chinaStandardNow();
+    EXPECT_EQ(now.offsetFromUtc(), 8 * 3600);
+    EXPECT_LE(std::abs(now.secsTo(QDateTime::currentDateTimeUtc())), 5);
 }
 
 TEST(OleDateTime, RefusesTextsThatAreNoDateTime)

@@ -174,3 +174,29 @@ TEST(DrawStore, AppendDrawStoresTheRowAndSaysSo)
     EXPECT_TRUE(after.loadHistory(10, true));
     EXPECT_EQ(after.historyCount(), 4);
 }
+
+TEST(DrawStore, AHotJournalIsRolledBackNotJudgedBroken)
+{
+    TempDataRoot root;
+    const auto rows = testsupport::realDraws().mid(0, 400);
+    testsupport::writeDrawDatabaseWithHotJournal(root.paths, rows);
+    const QString journal = root.drawDatabase() + QStringLiteral("-journal");
+    ASSERT_TRUE(QFile::exists(journal));
+    {
+        // What a read-only connection makes of it: it may not roll back, so it cannot read.
+        common::SqliteDb readOnly;
+        ASSERT_TRUE(readOnly.open(root.drawDatabase(), common::SqliteDb::Mode::ReadOnly));
+        auto q = readOnly.prepare("SELECT COUNT(*) FROM ssqtable");
+        EXPECT_FALSE(q.next());
+    }
+
+    const DrawStore store(root.paths, QDate(2004, 1, 1));
+    EXPECT_NE(store.freshness(), Freshness::Broken);
+    EXPECT_FALSE(store.needsPackage());
+    EXPECT_EQ(store.latestDraw().qihao, rows.last().qihao);
+    const auto all = DrawStore(root.paths).allDraws();
+    ASSERT_EQ(all.size(), rows.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        ASSERT_EQ(all[i].hong, rows[i].hong) << i; // the unfinished change is gone
+    EXPECT_FALSE(QFile::exists(journal) && QFile(journal).size() > 0);
+}

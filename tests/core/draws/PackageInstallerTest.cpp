@@ -3,15 +3,21 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <sys/stat.h>
 #include <zip.h>
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/draws/DrawCsv.h"
 #include "core/draws/DrawStore.h"
+#include "core/common/SqliteDb.h"
 #include "core/draws/PackageInstaller.h"
+#include "core/draws/TempFiles.h"
 #include "support/AccessFixtures.h"
 #include "support/DrawFixtures.h"
+#include "support/KillFixtures.h"
 #include "support/TestEnv.h"
 
 using namespace testsupport;
@@ -89,6 +95,8 @@ public:
         return zip;
     }
 
+    static QString sampleMdePath() { return testDataDir() + QStringLiteral("/access/ssq-small.mde"); }
+
     QList<draws::DrawRecord> storedDraws() const { return draws::DrawStore(root.paths).allDraws(); }
 
     TempDataRoot root;
@@ -150,6 +158,116 @@ TEST_F(PackageInstallerTest, InstallsIntoAnEmptyDataRoot)
     const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("three.csv"), 3));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 3));
+}
+
+/// The integrity verdict SQLite gives for `file` ("ok" when whole).
+QString integrityOf(const QString& file)
+{
+    common::SqliteDb db;
+    if (!db.open(file, common::SqliteDb::Mode::ReadWrite))
+        return db.lastError();
+    auto q = db.prepare("PRAGMA integrity_check");
+    return q.next() ? q.columnText(0) : db.lastError();
+}
+
+TEST_F(PackageInstallerTest, ImportOverAHotJournalKeepsOnlyTheNewHistory)
+{
+    // A writer killed inside its transaction leaves ssq.db-journal holding the old pages of the rows it
+    // had begun to write. Renaming a new file over ssq.db would pair that journal with the new file,
+    // and the next connection would "roll back" old pages into it.
+    runAndKill(testChildProgram(), {QStringLiteral("hold-write"), root.drawDatabase()}, 10000);
+    const QString journal = root.drawDatabase() + QStringLiteral("-journal");
+    ASSERT_GT(QFileInfo(journal).size(), 0) << "the killed writer left no journal";
+
+    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("ten.csv"), 10));
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
+    EXPECT_EQ(storedDraws(), realDraws().mid(0, 10));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    // The next writer finds a whole database with the new rows and adds to them.
+    const auto next = killTestDraw(1);
+    ASSERT_TRUE(draws::DrawStore::appendDraw(root.paths, next.qihao, next.drawTime, next.hong, next.lan).ok);
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
+    const auto stored = storedDraws();
+    ASSERT_EQ(stored.size(), 11);
+    EXPECT_EQ(stored.mid(0, 10), realDraws().mid(0, 10));
+    EXPECT_EQ(stored.last().qihao, next.qihao);
+}
+
+TEST_F(PackageInstallerTest, ReplacesADatabaseFileThatIsNotADatabase)
+{
+    writeFile(root.drawDatabase(), QByteArray(10000, 'g'));
+    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("four.csv"), 4));
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
+    EXPECT_EQ(storedDraws(), realDraws().mid(0, 4));
+}
+
+TEST_F(PackageInstallerTest, NextImportRemovesTempFilesAKilledImportLeft)
+{
+    const QStringList stale = {root.paths.sqlDataDir + QStringLiteral("ssq.db.AbC123.new"),
+                               root.paths.updateDir + QStringLiteral("ssq-Xy12Z9.mde")};
+    for (const auto& f : stale)
+        writeFile(f, QByteArray(4096, 's'));
+    // A file another import still holds open and claimed stays.
+    const QString inUse = root.paths.sqlDataDir + QStringLiteral("ssq.db.InUse1.new");
+    writeFile(inUse, "busy");
+    QFile held(inUse);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    draws::claimTempFile(held.handle());
+
+    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("two.csv"), 2));
+    ASSERT_TRUE(summary) << summary.error().message.toStdString();
+    for (const auto& f : stale)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(inUse));
+    held.close();
+    EXPECT_EQ(draws::removeStaleTempFiles(root.paths), 1);
+    EXPECT_EQ(snapshotFiles(root.paths.runDir).keys(), QStringList{QStringLiteral("SqlData/ssq.db")});
+}
+
+/// Stand-ins for the converter helper that fail the way a damaged file makes libmdb fail.
+struct ConverterFailure
+{
+    const char* name;
+    const char* script; // body of a /bin/sh script run as the converter
+    const char* messagePart;
+};
+
+const ConverterFailure kConverterFailures[] = {
+    {"crash", "echo 'mdb warning: page out of range' >&2\nkill -SEGV $$\n", "读取中止"},
+    {"hang", "exec sleep 30\n", "读取超时"},
+    {"runaway output killed by its limits", "kill -XFSZ $$\n", "读取中止"},
+    {"answer without the table", "exit 0\n", "转换结果无效"},
+    {"unexpected exit code", "echo chatter\nexit 7\n", "退出码 7"},
+};
+
+TEST_F(PackageInstallerTest, ConverterFailuresAreRefusalsNamingTheUsersFile)
+{
+    const QString zip = testDataDir() + QStringLiteral("/access/ssq-small.zip");
+    const QString mde = sampleMdePath();
+    for (const auto& c : kConverterFailures) {
+        SCOPED_TRACE(c.name);
+        const QString script = input(QStringLiteral("converter.sh"));
+        writeFile(script, QByteArray("#!/bin/sh\n") + c.script);
+        QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const auto before = snapshotFiles(root.paths.runDir);
+        for (const QString& file : {zip, mde}) {
+            PackageInstaller installer(root.paths);
+            installer.setConverter(script, 1500);
+            const auto result = installer.installFile(file);
+            ASSERT_FALSE(result);
+            const QString message = result.error().message;
+            EXPECT_EQ(result.error().code, u"access-unreadable");
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.messagePart))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QFileInfo(file).fileName())) << message.toStdString();
+            EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("ssq-\\w{6}\\.mde|\\.new"))))
+                << "names the temporary file: " << message.toStdString();
+            EXPECT_EQ(fileBytes(root.drawDatabase()), oldDatabase);
+            EXPECT_EQ(snapshotFiles(root.paths.runDir), before);
+        }
+    }
 }
 
 struct RefusalCase
@@ -283,6 +401,18 @@ const RefusalCase kRefusals[] = {
      [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("f.csv"), 0, "2003001,2003-02-23,10 11 12 13 26 28,11,x\n"); }},
     {"CSV with a header only", "empty-table", nullptr,
      [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("e.csv"), 0); }},
+    {"CSV that is a link to /dev/zero", "io", "不是普通文件",
+     [](PackageInstallerTest& t) {
+         QFile::link(QStringLiteral("/dev/zero"), t.input(QStringLiteral("zero.csv")));
+         return t.input(QStringLiteral("zero.csv"));
+     }},
+    {"CSV that is a named pipe nobody writes", "io", "不是普通文件",
+     [](PackageInstallerTest& t) {
+         ::mkfifo(QFile::encodeName(t.input(QStringLiteral("pipe.csv"))).constData(), 0600);
+         return t.input(QStringLiteral("pipe.csv"));
+     }},
+    {"CSV row of commas only", "bad-row", "第 2 行",
+     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("c.csv"), 0, QByteArray(1 << 20, ',')); }},
     {"missing file", "io", nullptr, [](PackageInstallerTest& t) { return t.input(QStringLiteral("nothing.zip")); }},
     {"unknown suffix", "unknown-format", nullptr,
      [](PackageInstallerTest& t) {

@@ -108,25 +108,89 @@ TEST(ResultsPage, DigitsInsideTagsDoNotCount)
     EXPECT_EQ(draw->blue, QStringLiteral("07"));
 }
 
-TEST(ResultsPage, NextIssueAndAddress)
+TEST(ResultsPage, IssueSequenceAndAddress)
 {
     struct Case
     {
         const char* last;
-        int year;
         const char* next;
     };
     const Case cases[] = {
-        {"2010154", 2010, "2010155"}, // the next draw of the same year
-        {"2010154", 2011, "2011001"}, // the newest stored draw is from an earlier year
-        {"2009153", 2011, "2011001"},
-        {"", 2011, "2011001"},        // nothing known yet
-        {"2010099", 2010, "2010100"},
+        {"2010154", "2010155"}, // the next draw of the same year
+        {"2010099", "2010100"},
+        {"2025151", "2025152"}, // past the year's last draw: the page will be missing, which closes the year
+        {"2010999", ""},        // no year has a thousandth draw
+        {"", ""},
+        {"201015", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
-        EXPECT_EQ(draws::nextIssue(QString::fromLatin1(c.last), c.year), QString::fromLatin1(c.next));
+        EXPECT_EQ(draws::followingIssue(QString::fromLatin1(c.last)), QString::fromLatin1(c.next));
     }
+    EXPECT_EQ(draws::firstIssueOfYear(2026), QStringLiteral("2026001"));
     EXPECT_EQ(draws::resultsPageAddress(QStringLiteral("http://kaijiang.example.org/"), QStringLiteral("2010001")),
               QStringLiteral("http://kaijiang.example.org/shtml/ssq/10001.shtml"));
+}
+
+TEST(ResultsPage, ReadsTheIssueThePageNames)
+{
+    const QString date = QStringLiteral("：2011年1月4日");
+    const QString good = balls(kReds, QStringLiteral("16"));
+    struct Case
+    {
+        const char* name;
+        QString title;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"full issue", QStringLiteral("<h1>双色球第2011001期开奖公告</h1>"), "2011001"},
+        {"five digits inside tags", QStringLiteral("第 <strong>11001</strong> 期"), "2011001"},
+        {"another issue", QStringLiteral("第2010154期"), "2010154"},
+        {"none", QStringLiteral("<h1>双色球开奖公告</h1>"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = draws::parseResultsPage(page(date, c.title + good), QStringLiteral("2011001"));
+        ASSERT_TRUE(draw.ok());
+        EXPECT_EQ(draw->namedIssue, QString::fromLatin1(c.named));
+    }
+}
+
+TEST(ResultsPage, OnlyAPageForTheAskedIssueWithAPlausibleDrawIsStored)
+{
+    const QDate newest(2026, 8, 20);
+    const QDate today(2026, 8, 25);
+    const auto fetched = [](const char* named, QDate date, const char* reds, const char* blue) {
+        return draws::FetchedDraw{QStringLiteral("2026097"), QDateTime(date, QTime(20, 30, 1)),
+                                  QString::fromLatin1(reds), QString::fromLatin1(blue), QString::fromLatin1(named)};
+    };
+    struct Case
+    {
+        const char* name;
+        draws::FetchedDraw draw;
+        const char* code; // empty: accepted
+    };
+    const Case cases[] = {
+        {"the asked issue, drawn after the newest", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), ""},
+        {"drawn today", fetched("2026097", today, "01 05 12 20 23 31", "16"), ""},
+        {"names no issue", fetched("", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "no-issue"},
+        {"names another issue", fetched("2026050", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "issue-mismatch"},
+        {"drawn on the newest draw's day", fetched("2026097", newest, "01 05 12 20 23 31", "07"), "date-not-newer"},
+        {"drawn before it", fetched("2026097", QDate(2026, 6, 1), "01 05 12 20 23 31", "07"), "date-not-newer"},
+        {"drawn tomorrow", fetched("2026097", today.addDays(1), "01 05 12 20 23 31", "07"), "date-in-future"},
+        {"red 34", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 34", "07"), "bad-numbers"},
+        {"a red twice", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 20 31", "07"), "bad-numbers"},
+        {"red 00", fetched("2026097", QDate(2026, 8, 23), "00 05 12 20 23 31", "07"), "bad-numbers"},
+        {"blue 17", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "17"), "bad-numbers"},
+        {"blue 00", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "00"), "bad-numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto checked = draws::checkFetchedDraw(c.draw, newest, today);
+        EXPECT_EQ(checked.ok(), *c.code == 0);
+        if (!checked.ok()) {
+            EXPECT_EQ(checked.error().code, QString::fromLatin1(c.code));
+            EXPECT_TRUE(checked.error().message.startsWith(QStringLiteral("第2026097期开奖页面")));
+        }
+    }
 }

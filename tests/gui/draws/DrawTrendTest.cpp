@@ -61,8 +61,8 @@ QStringList readableTexts(const QGraphicsItem* item, const QRectF& area)
     QStringList texts;
     std::function<void(const QGraphicsItem*)> visit = [&](const QGraphicsItem* it) {
         const auto* text = dynamic_cast<const QGraphicsTextItem*>(it);
-        if (text && text->isVisible() && !text->toPlainText().isEmpty()
-            && area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text->sceneBoundingRect()))
+        if (text && text->isVisible() && !text->toPlainText().isEmpty() &&
+            area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text->sceneBoundingRect()))
             texts << text->toPlainText();
         for (const QGraphicsItem* child : it->childItems())
             visit(child);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QScreen>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,9 +38,9 @@ std::string readFile(const QString& path)
     return f.readAll().toStdString();
 }
 
-std::string resultsPage(const QString& date, const QString& numbers)
+std::string resultsPage(const QString& issue, const QString& date, const QString& numbers)
 {
-    QString html = QStringLiteral("<p>开奖日期：") + date + QStringLiteral(" 兑奖截止日期：略</p><div class=\"ball_box01\">");
+    QString html = QStringLiteral("<h1>第") + issue + QStringLiteral("期</h1><p>开奖日期：") + date + QStringLiteral(" 兑奖截止日期：略</p><div class=\"ball_box01\">");
     for (const auto& n : numbers.split(u' '))
         html += QStringLiteral("<li>") + n + QStringLiteral("</li>");
     html += QStringLiteral("</div>");
@@ -48,17 +52,24 @@ struct StartupChainTest : ::testing::Test
     testsupport::LoopbackHttp http;
     std::unique_ptr<testsupport::MainWindowFixture> f;
     gui::StartupChain* chain = nullptr;
-    bool online = true;
+    std::atomic<bool> online{true};
     int installs = 0;
+    /// The program's clock: a few days after the last draw of the repository's history (2026096, 20 August).
+    QDateTime now{QDate(2026, 8, 25), QTime(12, 0)};
+    /// Where the product site is; empty: the loopback server.
+    QString productUrl;
 
-    /// Starts the server and builds the window and a chain with short intervals.
-    void make(int networkPollMs = 20)
+    /// Starts the server and builds the window and a chain with short intervals; `adjust` may change
+    /// the options.
+    void make(int networkPollMs = 20, const std::function<void(gui::StartupChain::Options&)>& adjust = {})
     {
         http.start();
-        f = std::make_unique<testsupport::MainWindowFixture>([this](common::Settings& s) {
-            s.productUrl = http.url();
-            s.resultsUrl = http.url() + QStringLiteral("/");
-        });
+        f = std::make_unique<testsupport::MainWindowFixture>(
+            [this](common::Settings& s) {
+                s.productUrl = productUrl.isEmpty() ? http.url() : productUrl;
+                s.resultsUrl = http.url() + QStringLiteral("/");
+            },
+            [this] { return now; });
         gui::StartupChain::Options o;
         o.networkPollMs = networkPollMs;
         o.downloadRetryMs = 60;
@@ -67,7 +78,11 @@ struct StartupChainTest : ::testing::Test
         o.freshnessAfterInstallMs = 30;
         o.readyDelayMs = 20;
         o.httpTimeoutMs = 5000;
-        o.connected = [this] { return online; };
+        o.offlineFallbackMs = 300;
+        o.catchUpRetryMs = 100;
+        o.connected = [this] { return online.load(); };
+        if (adjust)
+            adjust(o);
         chain = new gui::StartupChain(*f->window, o);
     }
 
@@ -87,6 +102,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     online = false;
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == kNoNetwork; }, 5000));
+    EXPECT_FALSE(chain->usedBuiltin());
     QSignalSpy polls(timer(u"检测网络时钟"), &QTimer::timeout);
     ASSERT_TRUE(polls.wait(5000)) << "it goes on polling";
     EXPECT_TRUE(timer(u"检测网络时钟")->isActive());
@@ -97,17 +113,25 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_EQ(chain->balloon()->text(),
               QStringLiteral("软件初次启动时将自动更新开奖数据，根据您的网络状况可能需要几十秒钟或者更多时间不等！请稍候..."));
     EXPECT_EQ(chain->balloon()->duration(), 10000);
+    // The tip stands above the status line it points at, wholly on the screen.
     auto* label = f->find<QWidget>(QStringLiteral("tsLable"));
-    EXPECT_EQ(chain->balloon()->pos(), f->window->mapToGlobal(label->pos() + QPoint(10, 0)));
+    const QPoint point = f->window->mapToGlobal(label->pos() + QPoint(10, 0));
+    const QRect tip = chain->balloon()->frameGeometry();
+    const QRect screen = f->window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(tip)) << tip.y() << "+" << tip.height() << " on " << screen.height();
+    if (point.y() - tip.height() >= screen.top()) {
+        EXPECT_EQ(tip.bottomLeft() + QPoint(0, 1), point);
+    }
 
     // Installed, then judged: the package's draws are years old, so the online update runs (the site has
     // no page) and readiness follows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 15000)) << status().toStdString();
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
     EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 30);
+    EXPECT_FALSE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
-    const QString firstPage = QStringLiteral("/shtml/ssq/") + QString::number(testsupport::fixedNow().date().year()).right(2) + QStringLiteral("001.shtml");
+    const QString firstPage = QStringLiteral("/shtml/ssq/26001.shtml");
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
@@ -120,7 +144,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
 TEST_F(StartupChainTest, AnEmptyDownloadIsRetriedAfterTheRetryDelay)
 {
     http.serve(kZipPath.toStdString(), "", "application/zip");
-    make();
+    make(20, [](gui::StartupChain::Options& o) { o.withoutBuiltin = true; });
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == kRetryText; }, 5000));
     EXPECT_TRUE(timer(u"检测网络时钟")->isActive());
@@ -141,7 +165,7 @@ TEST_F(StartupChainTest, AShortDownloadFailsWithoutRetrying)
             return true;
         });
     });
-    make();
+    make(20, [](gui::StartupChain::Options& o) { o.withoutBuiltin = true; });
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("数据更新失败,请稍候重新更新..."); }, 5000));
     QTest::qWait(150);
@@ -181,7 +205,7 @@ TEST_F(StartupChainTest, ABadArchiveAsksYesStartsOverNoCloses)
 TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
 {
     make();
-    const QString today = testsupport::fixedNow().date().toString(Qt::ISODate);
+    const QString today = now.date().toString(Qt::ISODate);
     testsupport::writeDrawDatabase(
         f->root.paths, {makeDraw(1, QStringLiteral("2010001"), today, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     chain->start();
@@ -199,25 +223,115 @@ TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
 
 TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
 {
-    const int year = testsupport::fixedNow().date().year();
-    const auto pagePath = [year](int n) {
-        return QStringLiteral("/shtml/ssq/%1%2.shtml").arg(year % 100, 2, 10, QChar(u'0')).arg(n, 3, 10, QChar(u'0')).toStdString();
-    };
-    const QString date = QStringLiteral("%1年1月2日").arg(year);
-    http.serve(pagePath(1), resultsPage(date, QStringLiteral("01 05 12 20 23 31 07")));
-    http.serve(pagePath(2), resultsPage(date, QStringLiteral("02 06 13 21 24 32 08")));
+    // The newest stored draw is the last of 2025; the first two of 2026 are on the site.
+    now = QDateTime(QDate(2026, 1, 8), QTime(12, 0));
+    http.server.Get("/shtml/ssq/25152.shtml", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    http.serve("/shtml/ssq/26001.shtml", resultsPage(QStringLiteral("2026001"), QStringLiteral("2026年1月1日"),
+                                                     QStringLiteral("01 05 12 20 23 31 07")));
+    http.serve("/shtml/ssq/26002.shtml", resultsPage(QStringLiteral("2026002"), QStringLiteral("2026年1月4日"),
+                                                     QStringLiteral("02 06 13 21 24 32 08")));
     make();
-    testsupport::writeDrawDatabase(f->root.paths, {makeDraw(1, QString::number(year - 1) + QStringLiteral("150"),
-                                                            QStringLiteral("%1-12-28").arg(year - 1),
+    testsupport::writeDrawDatabase(f->root.paths, {makeDraw(1, QStringLiteral("2025151"), QStringLiteral("2025-12-30"),
                                                             QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+    // The page after the newest answers late, so the status line can be seen naming it.
+    http.server.Get("/shtml/ssq/26003.shtml", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        res.status = 404;
+    });
     chain->start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("正在获取第2026003期…"); }, 10000))
+        << status().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000));
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
     const auto rows = draws::DrawStore(f->root.paths).allDraws();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[2].qihao, QString::number(year) + QStringLiteral("002"));
-    EXPECT_EQ(f->context->lastKnownDraw().qihao, QString::number(year) + QStringLiteral("002"));
+    EXPECT_EQ(rows[1].qihao, QStringLiteral("2026001"));
+    EXPECT_EQ(rows[2].qihao, QStringLiteral("2026002"));
+    EXPECT_EQ(f->context->lastKnownDraw().qihao, QStringLiteral("2026002"));
     EXPECT_FALSE(chain->isUpdating());
+    EXPECT_TRUE(http.paths().contains(QStringLiteral("/shtml/ssq/25152.shtml")));
+}
+
+TEST_F(StartupChainTest, ARefusedPageStopsTheUpdateAndSaysWhy)
+{
+    const auto& real = testsupport::realDraws();
+    http.server.Get(R"(/.*)", [page = testsupport::resultsPageOf(real.last()).toStdString()](
+                                  const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+    make();
+    testsupport::writeDrawDatabase(f->root.paths, real.mid(real.size() - 5));
+    chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000));
+    EXPECT_EQ(status(), QStringLiteral("第2026097期开奖页面写的是第2026096期，更新已停止"));
+    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 5);
+    EXPECT_EQ(http.paths().size(), 1);
+}
+
+TEST_F(StartupChainTest, AHotJournalAtStartIsNoReasonToDownload)
+{
+    http.serve(kZipPath.toStdString(), readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip")),
+               "application/zip");
+    http.serveResultsPages({});
+    make();
+    const auto& real = testsupport::realDraws();
+    testsupport::writeDrawDatabaseWithHotJournal(f->root.paths, real);
+    chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
+    EXPECT_EQ(zipRequests(), 0);
+    const auto rows = draws::DrawStore(f->root.paths).allDraws();
+    ASSERT_EQ(rows.size(), real.size());
+    EXPECT_EQ(rows.last().hong, real.last().hong);
+}
+
+TEST_F(StartupChainTest, WithoutANetworkTheBuiltinHistoryOpensTheProgramAndIsUpdatedLater)
+{
+    const auto& real = testsupport::realDraws();
+    const QList<draws::DrawRecord> newer = {
+        testsupport::makeDraw(0, QStringLiteral("2026097"), QStringLiteral("2026-08-23"), QStringLiteral("02 09 14 20 27 33"), QStringLiteral("05")),
+        testsupport::makeDraw(0, QStringLiteral("2026098"), QStringLiteral("2026-08-25"), QStringLiteral("04 07 11 18 25 30"), QStringLiteral("12")),
+    };
+    http.serveResultsPages(newer);
+    make();
+    online = false;
+    chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 5000)) << status().toStdString();
+    EXPECT_TRUE(chain->usedBuiltin());
+    EXPECT_EQ(status(), QStringLiteral("已载入内置开奖数据（截至第2026096期），联网后将自动更新"));
+    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), real.size());
+    EXPECT_EQ(zipRequests(), 0);
+    EXPECT_TRUE(http.paths().isEmpty());
+
+    // The network appears: the newer draws come in the background.
+    online = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return draws::DrawStore(f->root.paths).allDraws().size() == real.size() + 2; },
+                                10000));
+    // The worker's texts reach the status line queued; the last one is the outcome.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); },
+                                5000))
+        << status().toStdString();
+    EXPECT_FALSE(chain->isUpdating());
+    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().last().qihao, QStringLiteral("2026098"));
+    EXPECT_EQ(zipRequests(), 0);
+}
+
+TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
+{
+    // Nothing listens on the product site's port; the results site has one newer draw.
+    productUrl = QStringLiteral("http://127.0.0.1:9");
+    http.serveResultsPages({testsupport::makeDraw(0, QStringLiteral("2026097"), QStringLiteral("2026-08-23"),
+                                                  QStringLiteral("02 09 14 20 27 33"), QStringLiteral("05"))});
+    make();
+    chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
+    EXPECT_TRUE(chain->usedBuiltin());
+    EXPECT_FALSE(QFile::exists(chain->packageFile()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return draws::DrawStore(f->root.paths).allDraws().size() == testsupport::realDraws().size() + 1; }, 10000));
+    // The worker's texts reach the status line queued; the last one is the outcome.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); },
+                                5000))
+        << status().toStdString();
+    EXPECT_FALSE(chain->isUpdating());
+    EXPECT_TRUE(f->find<QWidget>(QStringLiteral("s_mndjButton"))->isEnabled());
 }
 
 TEST(StartupWiring, FirstShowStartsTheNetworkCheck)

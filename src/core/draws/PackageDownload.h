@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <atomic>
+#include <functional>
+
+namespace draws {
+
+/// A background download of one file, reported as numbered events:
+/// 5 started; 3 size known (bytes, only when announced); 16 progress (bytes so far);
+/// then 8 ended normally or 9 failed; last 4 finished with the bytes saved (0 when the server did not
+/// answer with the file: no connection, an HTTP error, nothing sent, a limit reached).
+///
+/// Besides the idle timeout, the whole transfer has a deadline: DEADLINE_BASE_MS plus the time the
+/// announced size (else the bytes received so far) takes at MIN_RATE_BYTES_PER_S, so a server that
+/// trickles a byte now and then cannot hold it. The body may not grow past MAX_BYTES.
+class PackageDownload : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Event
+    {
+        SizeKnown = 3,
+        Finished = 4,
+        Started = 5,
+        Ended = 8,
+        Failed = 9,
+        Progress = 16,
+    };
+
+    /// A download that grows past this is cut off and reported as failed.
+    static constexpr qint64 MAX_BYTES = 512LL * 1024 * 1024;
+    static constexpr int DEADLINE_BASE_MS = 30000;
+    static constexpr qint64 MIN_RATE_BYTES_PER_S = 32 * 1024;
+
+    explicit PackageDownload(int transferTimeoutMs, QObject* parent = nullptr);
+
+    /// Starts fetching `url` into `savePath` (replaced). A download still running is abandoned.
+    void start(const QUrl& url, const QString& savePath);
+
+    /// Gives the download `deadlineBaseMs` before the size-dependent part of its deadline (tests).
+    void setDeadlineBaseMs(int deadlineBaseMs) { m_deadlineBaseMs = deadlineBaseMs; }
+
+    qint64 bytesReceived() const { return m_received; }
+    bool isRunning() const { return m_reply != nullptr; }
+    /// Why the last download failed, fit for the user; empty after a whole download.
+    const QString& failure() const { return m_failure; }
+
+    /// A blocking download for the command line: runs `start` in a local event loop until event 4 and
+    /// returns the bytes saved (event 4's value); every event also goes to `onEvent`. `failure` gets
+    /// the reason when the download did not end normally.
+    static qint64 fetch(const QUrl& url, const QString& savePath, const std::function<void(int, qint64)>& onEvent,
+                        QString* failure = nullptr, int transferTimeoutMs = 30000);
+
+signals:
+    void transferEvent(int kind, qint64 value);
+
+private:
+    void onMetaData();
+    void onReadyRead();
+    void onFinished();
+    void checkDeadline();
+    void cutOff(const QString& why);
+
+    int m_timeoutMs;
+    int m_deadlineBaseMs = DEADLINE_BASE_MS;
+    QNetworkAccessManager m_manager;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    QElapsedTimer m_clock;
+    QTimer m_deadlineTimer;
+    qint64 m_received = 0;
+    qint64 m_announced = 0;
+    bool m_sizeAnnounced = false;
+    QString m_failure;
+};
+
+} // namespace draws

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+#include "core/app/AppPaths.h"
+#include "core/draws/DrawRecord.h"
+#include "gui/app/WorkerThread.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QSpinBox;
+class QTableWidget;
+
+namespace prize {
+struct BacktestSummary;
+}
+
+namespace gui {
+
+class BetListView;
+class PictureButton;
+
+/// Page "zsfx" of "mainJia" (走势分析): banker bets (bankers, drags, blues, their list and cost), the omission
+/// and frequency of every red and blue as a coloured table, and a backtest of a saved plan or of the banker
+/// list over the stored draws, run in the background with its progress.
+class AnalysisPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// `clock` dates the plan store's first row when it has to create it.
+    AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock, QWidget* parent = nullptr);
+    ~AnalysisPage() override;
+
+    /// Reads the stored draws and plans again: the omission table and the plan choice.
+    void refresh();
+
+    QLineEdit* bankerBox() const { return m_bankers; }
+    QLineEdit* dragBox() const { return m_drags; }
+    QLineEdit* blueBox() const { return m_blues; }
+    PictureButton* combineButton() const { return m_combine; }
+    QLabel* costLabel() const { return m_cost; }
+    BetListView* betList() const { return m_betList; }
+    QSpinBox* windowBox() const { return m_window; }
+    QTableWidget* omissionTable() const { return m_table; }
+    QComboBox* sourceCombo() const { return m_source; }
+    QSpinBox* lastDrawsBox() const { return m_lastDraws; }
+    PictureButton* backtestButton() const { return m_backtest; }
+    QProgressBar* backtestProgress() const { return m_progress; }
+    QTableWidget* tierTable() const { return m_tiers; }
+    /// The range, the money spent, the fixed prizes and the return (or why nothing was checked).
+    QPlainTextEdit* backtestBox() const { return m_result; }
+    bool isBacktestRunning() const { return m_backtestRunning; }
+
+    /// The background colour of a cell: 0 is the hottest (red), 1 the coldest (blue).
+    static QColor heatColour(double coldness);
+
+signals:
+    /// A backtest ended and its summary is shown.
+    void backtestFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void combineBankers();
+    void fillOmission();
+    void startBacktest();
+    void showBacktest(const prize::BacktestSummary& summary, const QString& problem);
+
+    app::AppPaths m_paths;
+    std::function<QDateTime()> m_clock;
+    QList<draws::DrawRecord> m_draws;
+
+    QGroupBox* m_bankerGroup = nullptr;
+    QLineEdit* m_bankers = nullptr;
+    QLineEdit* m_drags = nullptr;
+    QLineEdit* m_blues = nullptr;
+    QList<QLabel*> m_boxLabels;
+    PictureButton* m_combine = nullptr;
+    QLabel* m_cost = nullptr;
+    BetListView* m_betList = nullptr;
+
+    QGroupBox* m_omissionGroup = nullptr;
+    QLabel* m_windowLabel = nullptr;
+    QSpinBox* m_window = nullptr;
+    QTableWidget* m_table = nullptr;
+
+    QGroupBox* m_backtestGroup = nullptr;
+    QComboBox* m_source = nullptr;
+    QLabel* m_lastLabel = nullptr;
+    QSpinBox* m_lastDraws = nullptr;
+    PictureButton* m_backtest = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTableWidget* m_tiers = nullptr;
+    QPlainTextEdit* m_result = nullptr;
+
+    bool m_backtestRunning = false; ///< from the click until the summary is shown
+    WorkerThread m_job;             ///< last member: stopped first when the page goes
+};
+
+} // namespace gui
