@@ -41,8 +41,8 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
         }
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq > 0 ? arg.left(eq) : arg;
-        const auto known = std::find_if(m_options.cbegin(), m_options.cend(),
-                                        [&](const Option& o) { return o.name == name; });
+        const auto known =
+            std::find_if(m_options.cbegin(), m_options.cend(), [&](const Option& o) { return o.name == name; });
         if (known == m_options.cend()) {
             *error = QStringLiteral("unknown option %1").arg(name);
             return false;
@@ -84,7 +84,8 @@ std::optional<int> ArgParser::intValue(const QString& name, int fallback, int mi
     bool ok = false;
     const int n = value(name).toInt(&ok);
     if (!ok || n < min) {
-        *error = QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(name).arg(min).arg(value(name));
+        *error =
+            QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(name).arg(min).arg(value(name));
         return std::nullopt;
     }
     return n;

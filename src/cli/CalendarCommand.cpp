@@ -41,8 +41,8 @@ int CalendarCommand::run(const ArgParser& args, Context& context)
     const auto answer = calendar::pillarsAt(hexagram::civilTimeOf(*moment));
     const auto pillar = [](const char* label, int number) -> QString {
         const QString name = hexagram::sexagenaryText(number);
-        return QString::fromLatin1(label) + u' ' + (name.isEmpty() ? QStringLiteral("-") : name) + u' '
-            + QString::number(name.isEmpty() ? 0 : number);
+        return QString::fromLatin1(label) + u' ' + (name.isEmpty() ? QStringLiteral("-") : name) + u' ' +
+               QString::number(name.isEmpty() ? 0 : number);
     };
     context.out.line(pillar("year:", answer.yearNumber));
     context.out.line(pillar("month:", answer.monthNumber));

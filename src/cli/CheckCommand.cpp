@@ -25,7 +25,7 @@ QByteArray withLf(QByteArray lines)
 bool openInput(const QString& source, QFile& file, const Context& context)
 {
     const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                        : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
     if (!opened)
         context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
     return opened;
@@ -49,14 +49,16 @@ void CheckCommand::declare(ArgParser& parser) const
 QString CheckCommand::description() const
 {
     return QStringLiteral(
-        "Checks every bet line against one draw (exactly one of --issue and --draw) and prints, for each\n"
-        "bet that wins, the tier's label and the line, such as \"三等奖:01 05 12 20 23 02|07\". A bet line is\n"
-        "six distinct reds 1-33 (one or two digits, set apart by spaces or commas), one separator such as\n"
-        "\"|\" or \"+\", and the blue in its last two characters, compared exactly as written (\" 7\" is not 07).\n"
-        "Other lines (headings, notes, lines over 4096 bytes) are passed over. Reds count as whole numbers:\n"
-        "1 matches 01, 2 does not match 12. A bet is listed once, under the highest tier it wins.\n"
-        "The count of bets checked and of winners per tier closes the run on stderr.\n"
-        "\n") + CheckBacktest::description();
+               "Checks every bet line against one draw (exactly one of --issue and --draw) and prints, for each\n"
+               "bet that wins, the tier's label and the line, such as \"三等奖:01 05 12 20 23 02|07\". A bet line is\n"
+               "six distinct reds 1-33 (one or two digits, set apart by spaces or commas), one separator such as\n"
+               "\"|\" or \"+\", and the blue in its last two characters, compared exactly as written (\" 7\" is not "
+               "07).\n"
+               "Other lines (headings, notes, lines over 4096 bytes) are passed over. Reds count as whole numbers:\n"
+               "1 matches 01, 2 does not match 12. A bet is listed once, under the highest tier it wins.\n"
+               "The count of bets checked and of winners per tier closes the run on stderr.\n"
+               "\n") +
+           CheckBacktest::description();
 }
 
 std::optional<DrawnNumbers> CheckCommand::parseDraw(const QString& text)
@@ -97,7 +99,8 @@ int CheckCommand::run(const ArgParser& args, Context& context)
     const bool byIssue = args.has(QStringLiteral("--issue"));
     if (CheckBacktest::asked(args)) {
         if (byIssue || args.has(QStringLiteral("--draw")))
-            return usageError(context, QStringLiteral("--issue/--draw check one draw, --last/--from/--to a range: give one"));
+            return usageError(context,
+                              QStringLiteral("--issue/--draw check one draw, --last/--from/--to a range: give one"));
         QString problem;
         const int status = CheckBacktest::run(args, context, &problem);
         return problem.isEmpty() ? status : usageError(context, problem);

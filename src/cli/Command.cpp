@@ -100,10 +100,9 @@ int CommandGroup::execute(const QStringList& arguments, Context& context, const 
         if (c->name() == first)
             return c->execute(arguments.mid(1), context, path + u' ' + first);
     }
-    return reportUsageError(context, path,
-                            (first.startsWith(u'-') ? QStringLiteral("unknown option ")
-                                                    : QStringLiteral("unknown subcommand "))
-                                + first);
+    return reportUsageError(
+        context, path,
+        (first.startsWith(u'-') ? QStringLiteral("unknown option ") : QStringLiteral("unknown subcommand ")) + first);
 }
 
 } // namespace cli

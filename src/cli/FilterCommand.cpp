@@ -36,7 +36,7 @@ int FilterCommand::run(const ArgParser& args, Context& context)
     const QString source = args.operandValues().value(0, QStringLiteral("-"));
     QFile file;
     const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                        : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
     if (!opened)
         return context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
     const auto paths = context.readPaths();

@@ -55,7 +55,9 @@ QString PlansListCommand::summary() const
     return QStringLiteral("print id, name, issue and time of every saved plan, newest first (tab-separated)");
 }
 
-void PlansListCommand::declare(ArgParser&) const {}
+void PlansListCommand::declare(ArgParser&) const
+{
+}
 
 int PlansListCommand::run(const ArgParser&, Context& context)
 {
@@ -132,9 +134,8 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     if (name.isEmpty())
         return usageError(context, QStringLiteral("--name NAME is required"));
     QString issue = args.value(QStringLiteral("--issue")).trimmed();
-    if (args.has(QStringLiteral("--issue")) && (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) {
-                                                    return c.isDigit();
-                                                })))
+    if (args.has(QStringLiteral("--issue")) &&
+        (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) { return c.isDigit(); })))
         return usageError(context, QStringLiteral("--issue wants a seven-digit issue such as 2014035"));
     const auto paths = context.paths();
     if (issue.isEmpty()) {
@@ -205,7 +206,8 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     });
     if (!saved)
         return context.refuse(QStringLiteral("方案保存失败！"));
-    context.out.line(QStringLiteral("方案保存成功！ID %1，%2 注，针对 %3 期").arg(store->lastInsertId()).arg(bets).arg(issue));
+    context.out.line(
+        QStringLiteral("方案保存成功！ID %1，%2 注，针对 %3 期").arg(store->lastInsertId()).arg(bets).arg(issue));
     return EXIT_OK;
 }
 
@@ -237,7 +239,9 @@ QString PlansClearCommand::summary() const
     return QStringLiteral("delete every saved plan");
 }
 
-void PlansClearCommand::declare(ArgParser&) const {}
+void PlansClearCommand::declare(ArgParser&) const
+{
+}
 
 int PlansClearCommand::run(const ArgParser&, Context& context)
 {
@@ -252,7 +256,7 @@ int PlansClearCommand::run(const ArgParser&, Context& context)
 std::unique_ptr<Command> makePlansCommand()
 {
     auto group = std::make_unique<CommandGroup>(QStringLiteral("plans"),
-                                                 QStringLiteral("list, show, save and delete the saved plans"));
+                                                QStringLiteral("list, show, save and delete the saved plans"));
     group->add(std::make_unique<PlansListCommand>());
     group->add(std::make_unique<PlansShowCommand>());
     group->add(std::make_unique<PlansSaveCommand>());

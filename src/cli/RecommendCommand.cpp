@@ -45,8 +45,8 @@ int RecommendCommand::run(const ArgParser& args, Context& context)
         return context.refuse(*missing);
     const auto outcome = numbers::runRecommendation(*method, paths, context.settings.productUrl, seed);
     if (!outcome.hasHistory)
-        return context.refuse(outcome.statusTexts.value(outcome.statusTexts.size() - 1,
-                                                        QString::fromUtf16(numbers::STATUS_NO_HISTORY)));
+        return context.refuse(
+            outcome.statusTexts.value(outcome.statusTexts.size() - 1, QString::fromUtf16(numbers::STATUS_NO_HISTORY)));
     context.out.line(outcome.redText);
     context.out.line(outcome.blueText);
     context.out.line(outcome.betsText);

@@ -86,9 +86,10 @@ int ReportCommand::run(const ArgParser& args, Context& context)
         chosen = &m;
     }
     if (!chosen)
-        return usageError(context, QStringLiteral("give one method: --issue, --number, --forecast-date, --toss or --lines"));
-    const bool linesMethod = chosen->method == hexagram::CastingMethod::CoinToss
-        || chosen->method == hexagram::CastingMethod::ManualEntry;
+        return usageError(context,
+                          QStringLiteral("give one method: --issue, --number, --forecast-date, --toss or --lines"));
+    const bool linesMethod =
+        chosen->method == hexagram::CastingMethod::CoinToss || chosen->method == hexagram::CastingMethod::ManualEntry;
     if (args.has(QStringLiteral("--moving")) && !linesMethod)
         return usageError(context, QStringLiteral("--moving goes only with --toss or --lines"));
 
@@ -117,8 +118,8 @@ int ReportCommand::run(const ArgParser& args, Context& context)
         input.lineCode = value;
         const auto moving = parseMovingLines(args.value(QStringLiteral("--moving")));
         if (!moving)
-            return context.refuse(QStringLiteral("动爻应为以逗号分隔的 1 到 6 的位置，例如 5,2：")
-                                  + args.value(QStringLiteral("--moving")));
+            return context.refuse(QStringLiteral("动爻应为以逗号分隔的 1 到 6 的位置，例如 5,2：") +
+                                  args.value(QStringLiteral("--moving")));
         input.movingLines = *moving;
         break;
     }

@@ -29,12 +29,14 @@ int main(int argc, char** argv)
     QString optionError;
     const QStringList rest = settings.takeOptions(QApplication::arguments(), &optionError);
     if (!optionError.isEmpty() || rest.size() > 1) {
-        std::fprintf(stderr, "usage: yaolan [--data-dir DIR] [--product-url URL] [--results-url URL] [--version-url URL]\n");
+        std::fprintf(stderr,
+                     "usage: yaolan [--data-dir DIR] [--product-url URL] [--results-url URL] [--version-url URL]\n");
         return 2;
     }
 
     // The instance lock comes first: a second copy ends here, silently, having touched nothing.
-    auto appInfo = std::make_unique<app::AppInfo>(app::buildPaths(settings.resolvedDataRoot(), app::defaultSystemDir()));
+    auto appInfo =
+        std::make_unique<app::AppInfo>(app::buildPaths(settings.resolvedDataRoot(), app::defaultSystemDir()));
     if (!appInfo->acquireInstanceLock())
         return 0;
     // An import killed in the last run may have left its temporary files (up to hundreds of MB).

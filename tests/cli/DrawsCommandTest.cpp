@@ -42,7 +42,8 @@ TEST_F(DrawsCommandTest, ImportThenExportGivesBackTheRealHistoryFile)
 TEST_F(DrawsCommandTest, ListShowsTheNewestDrawsFirst)
 {
     writeDrawDatabase(root.paths, realDraws());
-    const auto five = cli({QStringLiteral("draws"), QStringLiteral("list"), QStringLiteral("--count"), QStringLiteral("5")});
+    const auto five =
+        cli({QStringLiteral("draws"), QStringLiteral("list"), QStringLiteral("--count"), QStringLiteral("5")});
     ASSERT_EQ(five.exitCode, 0);
     EXPECT_EQ(five.out, golden(QStringLiteral("draws-list-5.txt")));
     // More than the table holds lists them all.
@@ -55,8 +56,8 @@ TEST_F(DrawsCommandTest, ListShowsTheNewestDrawsFirst)
 
 TEST_F(DrawsCommandTest, ImportOfTheSamplePackage)
 {
-    const auto run =
-        cli({QStringLiteral("draws"), QStringLiteral("import"), testDataDir() + QStringLiteral("/access/ssq-small.zip")});
+    const auto run = cli(
+        {QStringLiteral("draws"), QStringLiteral("import"), testDataDir() + QStringLiteral("/access/ssq-small.zip")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto listed = cli({QStringLiteral("draws"), QStringLiteral("list")});
     EXPECT_EQ(listed.out.count('\n'), 30);
@@ -69,7 +70,8 @@ TEST_F(DrawsCommandTest, RefusedImportExitsOneAndKeepsTheDatabase)
     const QByteArray before = fileBytes(root.drawDatabase());
     QTemporaryDir inputs;
     const QString bad = inputs.filePath(QStringLiteral("bad.csv"));
-    writeFile(bad, "issue,date,reds,blue\n2003001,2003-02-23,10 11 12 13 26 28,11\n2003002,2003-02-27,04 09 19 20 21,12\n");
+    writeFile(bad,
+              "issue,date,reds,blue\n2003001,2003-02-23,10 11 12 13 26 28,11\n2003002,2003-02-27,04 09 19 20 21,12\n");
     const auto run = cli({QStringLiteral("draws"), QStringLiteral("import"), bad});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty());
@@ -118,13 +120,15 @@ TEST_F(DrawsCommandTest, ReadersRefuseAnUnreadableDatabase)
         SCOPED_TRACE(b.name);
         QFile::remove(root.drawDatabase());
         b.make(root.drawDatabase());
-        for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("filter"), bets},
-                                        QStringList{QStringLiteral("draws"), QStringLiteral("list")}}) {
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("filter"), bets},
+              QStringList{QStringLiteral("draws"), QStringLiteral("list")}}) {
             SCOPED_TRACE(args.join(u' ').toStdString());
             const auto run = cli(args);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-            EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库无法读取或没有记录："))) << run.err.toStdString();
+            EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库无法读取或没有记录：")))
+                << run.err.toStdString();
         }
     }
 }
@@ -134,8 +138,9 @@ TEST_F(DrawsCommandTest, ReadersRefuseADateFarOutOfRange)
     auto rows = realDraws().mid(0, 3);
     rows[1].riqi = 1e300;
     writeDrawDatabase(root.paths, rows);
-    for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
-                                    QStringList{QStringLiteral("draws"), QStringLiteral("export")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
+          QStringList{QStringLiteral("draws"), QStringLiteral("export")}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const auto run = cli(args);
         EXPECT_EQ(run.exitCode, 1);
@@ -152,9 +157,10 @@ TEST(DataDirOption, EmptyIsAUsageErrorAndReadersCreateNoFolders)
 
     QTemporaryDir parent;
     const QString typo = parent.filePath(QStringLiteral("no-such-root"));
-    for (const QStringList& args : {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
-                                    QStringList{QStringLiteral("draws"), QStringLiteral("export")},
-                                    QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("stats")}, QStringList{QStringLiteral("draws"), QStringLiteral("list")},
+          QStringList{QStringLiteral("draws"), QStringLiteral("export")},
+          QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1")}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const auto run = runCli(QStringList{QStringLiteral("--data-dir"), typo} + args);
         EXPECT_EQ(run.exitCode, 1);

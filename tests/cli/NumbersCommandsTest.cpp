@@ -31,9 +31,12 @@ TEST_F(NumbersCommandsTest, StatsPrintsTheDataPageText)
     const auto run = cli({QStringLiteral("stats")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out),
-              QStringLiteral("分析当前开奖数据中最新2条记录，以供参考号码的基本走势范围：\n") + QString(80, u'-') + u'\n'
-                  + QStringLiteral("第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 质合比为4:2 和值为92\n"
-                                   "第:2014034期数据:红球号【02 04 06 08 10 12】,蓝球号【01】  奇偶比为0:6 大小比为6:0 质合比为1:5 和值为42\n"));
+              QStringLiteral("分析当前开奖数据中最新2条记录，以供参考号码的基本走势范围：\n") + QString(80, u'-') +
+                  u'\n' +
+                  QStringLiteral("第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 "
+                                 "质合比为4:2 和值为92\n"
+                                 "第:2014034期数据:红球号【02 04 06 08 10 12】,蓝球号【01】  奇偶比为0:6 大小比为6:0 "
+                                 "质合比为1:5 和值为42\n"));
     const auto one = cli({QStringLiteral("stats"), QStringLiteral("--count"), QStringLiteral("1")});
     EXPECT_EQ(one.out.count('\n'), 3);
 }
@@ -65,15 +68,16 @@ TEST_F(NumbersCommandsTest, RecommendIsRepeatableWithASeed)
 
 TEST_F(NumbersCommandsTest, CombineListsEveryBetThenTheLabel)
 {
-    const auto seven = runCli({QStringLiteral("combine"), QStringLiteral("01,02,03,04,05,06,07"), QStringLiteral("08")});
+    const auto seven =
+        runCli({QStringLiteral("combine"), QStringLiteral("01,02,03,04,05,06,07"), QStringLiteral("08")});
     ASSERT_EQ(seven.exitCode, 0);
     EXPECT_EQ(QString::fromUtf8(seven.out), QStringLiteral("01 02 03 04 05 06|08\n01 02 03 04 05 07|08\n"
-                                                            "01 02 03 04 06 07|08\n01 02 03 05 06 07|08\n"
-                                                            "01 02 04 05 06 07|08\n01 03 04 05 06 07|08\n"
-                                                            "02 03 04 05 06 07|08\n"
-                                                            "合计组成:7注,全部投注需要资金:￥:14.00元\n"));
-    const auto ten = runCli({QStringLiteral("combine"), QStringLiteral("01,02,03,04,05,06,07,08,09,10"),
-                             QStringLiteral("01,02,03")});
+                                                           "01 02 03 04 06 07|08\n01 02 03 05 06 07|08\n"
+                                                           "01 02 04 05 06 07|08\n01 03 04 05 06 07|08\n"
+                                                           "02 03 04 05 06 07|08\n"
+                                                           "合计组成:7注,全部投注需要资金:￥:14.00元\n"));
+    const auto ten = runCli(
+        {QStringLiteral("combine"), QStringLiteral("01,02,03,04,05,06,07,08,09,10"), QStringLiteral("01,02,03")});
     EXPECT_EQ(ten.out.count('\n'), 631);
     EXPECT_TRUE(ten.out.endsWith(QStringLiteral("合计组成:630注,全部投注需要资金:￥:1260.00元\n").toUtf8()));
     const auto five = runCli({QStringLiteral("combine"), QStringLiteral("01,02,03,04,05"), QStringLiteral("08")});
@@ -94,8 +98,8 @@ TEST_F(NumbersCommandsTest, CombineRefusesEmptyBoxes)
 TEST_F(NumbersCommandsTest, FilterThinsCombinedBets)
 {
     writeDrawDatabase(root.paths, realDraws());
-    const auto bets = runCli({QStringLiteral("combine"), QStringLiteral("01,04,16,22,26,31,05,09,12,20"),
-                              QStringLiteral("04")});
+    const auto bets =
+        runCli({QStringLiteral("combine"), QStringLiteral("01,04,16,22,26,31,05,09,12,20"), QStringLiteral("04")});
     ASSERT_EQ(bets.exitCode, 0);
     // Drop the label line: only bet lines go in.
     const QByteArray lines = bets.out.left(bets.out.lastIndexOf('\n', bets.out.size() - 2) + 1);
@@ -121,9 +125,10 @@ TEST_F(NumbersCommandsTest, FilterThinsCombinedBets)
 TEST_F(NumbersCommandsTest, RefusalsAndUsageErrors)
 {
     // No database yet.
-    for (const QStringList& args : {QStringList{QStringLiteral("stats")},
-                                    QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1")},
-                                    QStringList{QStringLiteral("filter"), QStringLiteral("-")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("stats")},
+          QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1")},
+          QStringList{QStringLiteral("filter"), QStringLiteral("-")}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         const auto run = cli(args, "01 02 03 04 05 06|07\n");
         EXPECT_EQ(run.exitCode, 1);
@@ -134,11 +139,12 @@ TEST_F(NumbersCommandsTest, RefusalsAndUsageErrors)
     EXPECT_EQ(noBets.exitCode, 1);
     EXPECT_EQ(noBets.errText(), QString::fromUtf16(numbers::MESSAGE_NO_BETS) + u'\n');
     EXPECT_EQ(cli({QStringLiteral("filter"), QStringLiteral("/nonexistent/bets.txt")}).exitCode, 1);
-    for (const QStringList& args : {QStringList{QStringLiteral("recommend")},
-                                    QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("6")},
-                                    QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1"),
-                                                QStringLiteral("--seed"), QStringLiteral("x")},
-                                    QStringList{QStringLiteral("stats"), QStringLiteral("--count"), QStringLiteral("-1")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("recommend")},
+          QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("6")},
+          QStringList{QStringLiteral("recommend"), QStringLiteral("--method"), QStringLiteral("1"),
+                      QStringLiteral("--seed"), QStringLiteral("x")},
+          QStringList{QStringLiteral("stats"), QStringLiteral("--count"), QStringLiteral("-1")}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         EXPECT_EQ(cli(args).exitCode, 2);
     }

@@ -33,11 +33,11 @@ TEST_F(PrizePlansCommandsTest, CheckPrintsEachWinningBetOnceAndCountsTiers)
 {
     writeDrawDatabase(root.paths, realDraws());
     const QByteArray bets = kNewest + "\r\n"
-                            "1 4 16 22 26 31|05\n"       // six reds as one-digit numbers, blue missed
-                            "2 04 16 22 26 31|04\n"      // "2" is not the drawn 22: five reds and the blue
-                            "12:04\n3.04\n01 04 16 22 26 04\n" // passed over
-                            "01 04 16 22 26 31| 4\n"     // blue " 4" is not 04
-                            "02 03 05 06 07 08|04";      // no final line end
+                                      "1 4 16 22 26 31|05\n"  // six reds as one-digit numbers, blue missed
+                                      "2 04 16 22 26 31|04\n" // "2" is not the drawn 22: five reds and the blue
+                                      "12:04\n3.04\n01 04 16 22 26 04\n" // passed over
+                                      "01 04 16 22 26 31| 4\n"           // blue " 4" is not 04
+                                      "02 03 05 06 07 08|04";            // no final line end
     const auto run = cli({u"check"_s, u"--issue"_s, u"2026096"_s}, bets);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "一等奖:01 04 16 22 26 31|04\n二等奖:1 4 16 22 26 31|05\n三等奖:2 04 16 22 26 31|04\n"
@@ -67,11 +67,12 @@ TEST_F(PrizePlansCommandsTest, CheckRefusesWhatItCannotCheck)
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.errText(), u"对不起,当前没有或您未选择开奖的期号;\n"_s);
     EXPECT_EQ(cli({u"check"_s, u"--issue"_s, u"2026096"_s, u"/nonexistent/bets.txt"_s}).exitCode, 1);
-    for (const QStringList& args : {QStringList{u"check"_s},
-                                    QStringList{u"check"_s, u"--issue"_s, u"2026096"_s, u"--draw"_s, u"01 02 03 04 05 06|07"_s},
-                                    QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 05|07"_s},
-                                    QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 06|17"_s},
-                                    QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 06"_s}}) {
+    for (const QStringList& args :
+         {QStringList{u"check"_s},
+          QStringList{u"check"_s, u"--issue"_s, u"2026096"_s, u"--draw"_s, u"01 02 03 04 05 06|07"_s},
+          QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 05|07"_s},
+          QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 06|17"_s},
+          QStringList{u"check"_s, u"--draw"_s, u"01 02 03 04 05 06"_s}}) {
         SCOPED_TRACE(args.join(u' ').toStdString());
         EXPECT_EQ(cli(args, kNewest).exitCode, 2);
     }
@@ -81,7 +82,8 @@ TEST_F(PrizePlansCommandsTest, PlansSaveListShowCheckDeleteAndClear)
 {
     writeDrawDatabase(root.paths, realDraws());
     // What filter prints: bet lines, then its label, which is no bet.
-    const auto saved = cli({u"plans"_s, u"save"_s, u"--name"_s, u"真实开奖"_s}, kNewest + "\n经强化过滤后还有：1注，需：￥2.OO元\n");
+    const auto saved =
+        cli({u"plans"_s, u"save"_s, u"--name"_s, u"真实开奖"_s}, kNewest + "\n经强化过滤后还有：1注，需：￥2.OO元\n");
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     const auto second = cli({u"plans"_s, u"save"_s, u"--name"_s, u"第二"_s, u"--issue"_s, u"2026100"_s},
                             "01 02 03 04 05 06|07\r\n02 03 04 05 06 07|08");

@@ -21,20 +21,25 @@ CliRun report(const QString& moment, QStringList method)
 
 TEST(ReportCommand, WorkedExampleByIssue)
 {
-    const auto run = report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--issue"), QStringLiteral("2014001")});
+    const auto run =
+        report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--issue"), QStringLiteral("2014001")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains('\r'));
     EXPECT_EQ(run.out, golden(QStringLiteral("report-issue-2014001.txt")));
     // Line 3 and the moving line as the worked example gives them.
     const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
-    EXPECT_EQ(lines.value(2), QStringLiteral("预测时间:2014年3月20日10时          四柱：甲午 丁卯 庚寅 辛巳    日柱：庚寅    旬空：午未"));
-    EXPECT_EQ(lines.value(10), QStringLiteral("     白虎    甲子水子孙        ▄▄  ▄▄ 辛丑土父母 世      ×→          ▄▄▄▄▄ 甲子水子孙   "));
+    EXPECT_EQ(
+        lines.value(2),
+        QStringLiteral("预测时间:2014年3月20日10时          四柱：甲午 丁卯 庚寅 辛巳    日柱：庚寅    旬空：午未"));
+    EXPECT_EQ(
+        lines.value(10),
+        QStringLiteral("     白虎    甲子水子孙        ▄▄  ▄▄ 辛丑土父母 世      ×→          ▄▄▄▄▄ 甲子水子孙   "));
 }
 
 TEST(ReportCommand, TossWithMovingLinesInTheOrderProduced)
 {
-    const auto run = report(QStringLiteral("2014-03-20 00:00:00"),
-                            {QStringLiteral("--toss"), QStringLiteral("121212"), QStringLiteral("--moving"), QStringLiteral("5,2")});
+    const auto run = report(QStringLiteral("2014-03-20 00:00:00"), {QStringLiteral("--toss"), QStringLiteral("121212"),
+                                                                    QStringLiteral("--moving"), QStringLiteral("5,2")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, golden(QStringLiteral("report-toss-moving-5-2.txt")));
 }
@@ -44,13 +49,16 @@ TEST(ReportCommand, MethodsTwoThreeAndFiveCast)
     const auto byDate = report(QStringLiteral("2014-03-20 10:00:00"),
                                {QStringLiteral("--forecast-date"), QStringLiteral("2014-03-22")});
     ASSERT_EQ(byDate.exitCode, 0) << byDate.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(byDate.out).split(u'\n').value(1), QStringLiteral("起卦参数：2014年3月22日21时30分1秒"));
+    EXPECT_EQ(QString::fromUtf8(byDate.out).split(u'\n').value(1),
+              QStringLiteral("起卦参数：2014年3月22日21时30分1秒"));
 
-    const auto byNumber = report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--number"), QStringLiteral("0007")});
+    const auto byNumber =
+        report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--number"), QStringLiteral("0007")});
     ASSERT_EQ(byNumber.exitCode, 0) << byNumber.err.toStdString();
     EXPECT_TRUE(byNumber.out.startsWith(QStringLiteral("亲爱的用户,您所选择的是:报数起卦").toUtf8()));
 
-    const auto byHand = report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--lines"), QStringLiteral("111111")});
+    const auto byHand =
+        report(QStringLiteral("2014-03-20 10:00:00"), {QStringLiteral("--lines"), QStringLiteral("111111")});
     ASSERT_EQ(byHand.exitCode, 0) << byHand.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(byHand.out).split(u'\n').value(1), QStringLiteral("起卦参数："));
     EXPECT_FALSE(byHand.out.contains(QStringLiteral("爻发动").toUtf8()));
@@ -76,16 +84,20 @@ TEST(ReportCommand, RefusesInputThePredictCommandRejects)
         {"negative number", {QStringLiteral("--number"), QStringLiteral("-5")}, badNumber},
         {"fraction", {QStringLiteral("--number"), QStringLiteral("3.5")}, badNumber},
         {"number too large", {QStringLiteral("--number"), QStringLiteral("2147483648")}, badNumber},
-        {"five tosses", {QStringLiteral("--toss"), QStringLiteral("12121")}, QString::fromUtf16(casting::TOSS_INCOMPLETE_MESSAGE)},
+        {"five tosses",
+         {QStringLiteral("--toss"), QStringLiteral("12121")},
+         QString::fromUtf16(casting::TOSS_INCOMPLETE_MESSAGE)},
         {"moving line 7",
          {QStringLiteral("--toss"), QStringLiteral("121212"), QStringLiteral("--moving"), QStringLiteral("7")},
          QString::fromUtf16(casting::TOSS_INCOMPLETE_MESSAGE)},
-        {"hand lines with a gap", {QStringLiteral("--lines"), QStringLiteral("12 212")},
+        {"hand lines with a gap",
+         {QStringLiteral("--lines"), QStringLiteral("12 212")},
          QString::fromUtf16(casting::LINES_INCOMPLETE_MESSAGE)},
         {"moving list not numbers",
          {QStringLiteral("--lines"), QStringLiteral("121212"), QStringLiteral("--moving"), QStringLiteral("two")},
          QStringLiteral("动爻应为以逗号分隔的 1 到 6 的位置，例如 5,2：two")},
-        {"forecast date that does not exist", {QStringLiteral("--forecast-date"), QStringLiteral("2014-02-30")},
+        {"forecast date that does not exist",
+         {QStringLiteral("--forecast-date"), QStringLiteral("2014-02-30")},
          QStringLiteral("预测日期不正确，应为 YYYY-MM-DD 格式：2014-02-30")},
     };
     for (const auto& c : cases) {
@@ -95,7 +107,8 @@ TEST(ReportCommand, RefusesInputThePredictCommandRejects)
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.errText(), c.message + u'\n');
     }
-    const auto badMoment = report(QStringLiteral("2014-03-20 10:00"), {QStringLiteral("--issue"), QStringLiteral("2014001")});
+    const auto badMoment =
+        report(QStringLiteral("2014-03-20 10:00"), {QStringLiteral("--issue"), QStringLiteral("2014001")});
     EXPECT_EQ(badMoment.exitCode, 1);
     EXPECT_TRUE(badMoment.errText().startsWith(QStringLiteral("日期时间不正确")));
 }

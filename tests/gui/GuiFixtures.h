@@ -65,11 +65,7 @@ struct MainWindowFixture
     std::unique_ptr<gui::MainWindow> window;
     QList<QUrl> openedUrls;
 
-    template<typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    template <typename T = QWidget> T* find(const QString& name) const { return window->findChild<T*>(name); }
 };
 
 } // namespace testsupport

@@ -27,18 +27,89 @@ using namespace Qt::Literals::StringLiterals;
 TEST(MainWindow, HasEveryControlOfItsDesign)
 {
     MainWindowFixture f;
-    const char16_t* names[] = {
-        u"m_logo", u"m_title", u"SmallWinButton", u"m_bigBut", u"CloseButton", u"s_sjButton", u"s_zyycButton",
-        u"s_lsfaButton", u"s_mndjButton", u"s_helpButton", u"s_mywebButton", u"s_aboutButton", u"mainJia", u"m_pic",
-        u"wt", u"fxbox", u"haoMaTou", u"分组框2", u"fsOne", u"期号输入框", u"fsTwo", u"报数框", u"fsThree",
-        u"预测日期框", u"fsFour", u"fsFive", u"标签15", u"测卦日期框", u"s_ychmButton", u"s_savrfaButton", u"guaJia",
-        u"smBox", u"g_Xiang_Box", u"分组框6", u"电话框", u"QQ框", u"s_mntzButton", u"编辑框6", u"一号钱框",
-        u"二号钱框", u"三号钱框", u"s_StartYaoButton", u"s_CloseYaoButton", u"图片框1", u"图片框2", u"图片框3",
-        u"图片框4", u"图片框5", u"图片框6", u"爻1框", u"爻2框", u"爻3框", u"爻4框", u"爻5框", u"爻6框", u"图片框13",
-        u"图片框12", u"图片框11", u"图片框10", u"图片框9", u"图片框7", u"s_paiguaCloseButton", u"分组框1",
-        u"haolist", u"透明标签24", u"s_zhinengButton", u"分组框3", u"超级列表框1", u"分组框4", u"编辑框1",
-        u"s_deletePlanButton", u"s_clearPlanButton", u"透明标签4", u"组合框1", u"透明标签5", u"透明标签6",
-        u"透明标签7", u"jg_ListBox", u"编辑框2", u"编辑框3", u"s_duijiangButton", u"tsLable", u"进度条1"};
+    const char16_t* names[] = {u"m_logo",
+                               u"m_title",
+                               u"SmallWinButton",
+                               u"m_bigBut",
+                               u"CloseButton",
+                               u"s_sjButton",
+                               u"s_zyycButton",
+                               u"s_lsfaButton",
+                               u"s_mndjButton",
+                               u"s_helpButton",
+                               u"s_mywebButton",
+                               u"s_aboutButton",
+                               u"mainJia",
+                               u"m_pic",
+                               u"wt",
+                               u"fxbox",
+                               u"haoMaTou",
+                               u"分组框2",
+                               u"fsOne",
+                               u"期号输入框",
+                               u"fsTwo",
+                               u"报数框",
+                               u"fsThree",
+                               u"预测日期框",
+                               u"fsFour",
+                               u"fsFive",
+                               u"标签15",
+                               u"测卦日期框",
+                               u"s_ychmButton",
+                               u"s_savrfaButton",
+                               u"guaJia",
+                               u"smBox",
+                               u"g_Xiang_Box",
+                               u"分组框6",
+                               u"电话框",
+                               u"QQ框",
+                               u"s_mntzButton",
+                               u"编辑框6",
+                               u"一号钱框",
+                               u"二号钱框",
+                               u"三号钱框",
+                               u"s_StartYaoButton",
+                               u"s_CloseYaoButton",
+                               u"图片框1",
+                               u"图片框2",
+                               u"图片框3",
+                               u"图片框4",
+                               u"图片框5",
+                               u"图片框6",
+                               u"爻1框",
+                               u"爻2框",
+                               u"爻3框",
+                               u"爻4框",
+                               u"爻5框",
+                               u"爻6框",
+                               u"图片框13",
+                               u"图片框12",
+                               u"图片框11",
+                               u"图片框10",
+                               u"图片框9",
+                               u"图片框7",
+                               u"s_paiguaCloseButton",
+                               u"分组框1",
+                               u"haolist",
+                               u"透明标签24",
+                               u"s_zhinengButton",
+                               u"分组框3",
+                               u"超级列表框1",
+                               u"分组框4",
+                               u"编辑框1",
+                               u"s_deletePlanButton",
+                               u"s_clearPlanButton",
+                               u"透明标签4",
+                               u"组合框1",
+                               u"透明标签5",
+                               u"透明标签6",
+                               u"透明标签7",
+                               u"jg_ListBox",
+                               u"编辑框2",
+                               u"编辑框3",
+                               u"s_duijiangButton",
+                               u"tsLable",
+                               u"进度条1"};
     for (const char16_t* name : names)
         EXPECT_NE(f.find(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
     for (const char16_t* timer : {u"一号钱时钟", u"二号钱时钟", u"三号钱时钟", u"摇卦停止时钟"})
@@ -50,15 +121,19 @@ TEST(MainWindow, HasEveryControlOfItsDesign)
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_EQ(mainJia->pageText(i), pages[i]);
     const auto* guaJia = f.find<gui::PageControl>(QStringLiteral("guaJia"));
-    const QStringList inner = {QStringLiteral("sm"),      QStringLiteral("guaxiang"), QStringLiteral("yaogua"),
-                               QStringLiteral("zijizhuanggua"), QStringLiteral("zouhao"), QStringLiteral("savefangan")};
+    const QStringList inner = {QStringLiteral("sm"),     QStringLiteral("guaxiang"),
+                               QStringLiteral("yaogua"), QStringLiteral("zijizhuanggua"),
+                               QStringLiteral("zouhao"), QStringLiteral("savefangan")};
     for (int i = 0; i < inner.size(); ++i)
         EXPECT_EQ(guaJia->pageText(i), inner[i]);
     EXPECT_EQ(mainJia->currentIndex(), 0);
     EXPECT_EQ(guaJia->currentIndex(), 0);
     // The explanation page holds the five methods and the four marks.
-    EXPECT_TRUE(gui::CastingPage::methodsExplanation().startsWith(QStringLiteral("\r\n  本系统集成五种周易起卦方式相关说明：\r\n\r\n  1.期号起卦")));
-    EXPECT_TRUE(gui::CastingPage::methodsExplanation().endsWith(QStringLiteral("\r\n\r\n\r\n  ○全背面:是指三个铜币全为无字面朝上\r\n  ×全字面:是指三个铜币全为字面朝上\r\n  ∥两个背:是指有两个铜币为无字面朝上\r\n  ＼一个背:是指有一个铜币为无字面朝上")));
+    EXPECT_TRUE(gui::CastingPage::methodsExplanation().startsWith(
+        QStringLiteral("\r\n  本系统集成五种周易起卦方式相关说明：\r\n\r\n  1.期号起卦")));
+    EXPECT_TRUE(gui::CastingPage::methodsExplanation().endsWith(
+        QStringLiteral("\r\n\r\n\r\n  ○全背面:是指三个铜币全为无字面朝上\r\n  ×全字面:是指三个铜币全为字面朝上\r\n  "
+                       "∥两个背:是指有两个铜币为无字面朝上\r\n  ＼一个背:是指有一个铜币为无字面朝上")));
 }
 
 TEST(MainWindow, StartsWithItsCaptionStatusAndDisabledFeatures)
@@ -171,7 +246,8 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
         const QRect list = geometryOf(f, u"分组框3");
         EXPECT_EQ(list, QRect(5, 5, page.width() - 20 - 280, page.height() - 32 - 16));
         EXPECT_EQ(geometryOf(f, u"分组框4"), QRect(list.right() + 1 + 10, 5, 280, list.height()));
-        EXPECT_EQ(geometryOf(f, u"s_deletePlanButton").topLeft(), QPoint(page.width() / 2 - 196, list.bottom() + 1 + 8));
+        EXPECT_EQ(geometryOf(f, u"s_deletePlanButton").topLeft(),
+                  QPoint(page.width() / 2 - 196, list.bottom() + 1 + 8));
         EXPECT_EQ(geometryOf(f, u"编辑框2"), QRect(5, 80, 260, page.height() - 88));
         EXPECT_EQ(geometryOf(f, u"s_duijiangButton").topLeft(), QPoint(275, 130));
         EXPECT_EQ(geometryOf(f, u"编辑框3"), QRect(373, 80, 260, page.height() - 88));
@@ -197,13 +273,13 @@ QStringList overflowingControls(QWidget* page)
             continue;
         bool inner = false;
         for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
-            inner = inner || qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p)
-                 || qobject_cast<QAbstractSpinBox*>(p);
+            inner = inner || qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) ||
+                    qobject_cast<QAbstractSpinBox*>(p);
         if (inner)
             continue;
         const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                       : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         if (!bounds.contains(r))
             faults << name + u" past the page"_s;
         if (qobject_cast<QRadioButton*>(w) && w->width() < w->sizeHint().width())
@@ -363,7 +439,7 @@ TEST(BalloonTip, LetsClicksThroughAndHasRoundCornersWithoutTranslucency)
     EXPECT_FALSE(tip.testAttribute(Qt::WA_TranslucentBackground));
     const QRegion shape = tip.mask();
     EXPECT_TRUE(shape.contains(tip.rect().center()));
-    for (const QPoint corner : {tip.rect().topLeft(), tip.rect().topRight(), tip.rect().bottomLeft(),
-                                tip.rect().bottomRight()})
+    for (const QPoint corner :
+         {tip.rect().topLeft(), tip.rect().topRight(), tip.rect().bottomLeft(), tip.rect().bottomRight()})
         EXPECT_FALSE(shape.contains(corner));
 }

@@ -70,8 +70,8 @@ void expectNoTempFilesAfterNextStart(const app::AppPaths& paths)
 {
     draws::removeStaleTempFiles(paths);
     for (const auto& name : snapshotFiles(paths.runDir).keys()) {
-        EXPECT_TRUE(name == u"SqlData/ssq.db" || name == u"Plan/plan.db" || name == u"SqlData/ssq.db-journal"
-                    || name == u"Plan/plan.db-journal")
+        EXPECT_TRUE(name == u"SqlData/ssq.db" || name == u"Plan/plan.db" || name == u"SqlData/ssq.db-journal" ||
+                    name == u"Plan/plan.db-journal")
             << "left behind: " << name.toStdString();
     }
 }
@@ -165,7 +165,9 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
         return QStringList{QStringLiteral("save-plans"), root.paths.runDir, QString::number(kSaves)};
     };
     const QDateTime now(QDate(2014, 3, 7), QTime(9, 5, 0));
-    const auto planFile = [](const TempDataRoot& root) -> QString { return root.paths.planDir + QStringLiteral("plan.db"); };
+    const auto planFile = [](const TempDataRoot& root) -> QString {
+        return root.paths.planDir + QStringLiteral("plan.db");
+    };
     TempDataRoot scratch;
     KillClock clock(timeWholeRun(testChildProgram(), saveArgs(scratch)));
     Tally tally;

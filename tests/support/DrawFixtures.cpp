@@ -112,7 +112,8 @@ void writeDrawDatabaseWithHotJournal(const app::AppPaths& paths, const QList<dra
     const QString target = paths.sqlDataDir + QStringLiteral("ssq.db");
     QFile::remove(target);
     QFile::remove(target + QStringLiteral("-journal"));
-    if (!QFile::copy(source, target) || !QFile::copy(source + QStringLiteral("-journal"), target + QStringLiteral("-journal")))
+    if (!QFile::copy(source, target) ||
+        !QFile::copy(source + QStringLiteral("-journal"), target + QStringLiteral("-journal")))
         throw std::runtime_error("cannot copy the database and its journal");
     db.exec("ROLLBACK");
 }

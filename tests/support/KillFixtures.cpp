@@ -16,8 +16,8 @@ KillTestDraw killTestDraw(int n)
     QStringList reds;
     for (int r = 0; r < 6; ++r)
         reds << QStringLiteral("%1").arg(first + r, 2, 10, QChar(u'0'));
-    return {QString::number(2030000 + n), QDateTime(QDate(2030, 1, 1).addDays(n), QTime(20, 30, 1)),
-            reds.join(u' '), QStringLiteral("%1").arg(n % 16 + 1, 2, 10, QChar(u'0'))};
+    return {QString::number(2030000 + n), QDateTime(QDate(2030, 1, 1).addDays(n), QTime(20, 30, 1)), reds.join(u' '),
+            QStringLiteral("%1").arg(n % 16 + 1, 2, 10, QChar(u'0'))};
 }
 
 plans::PlanRecord killTestPlan(int i)
@@ -29,7 +29,9 @@ plans::PlanRecord killTestPlan(int i)
     plan.pfs = i % 5 + 1;
     QString bets;
     for (int b = 0; b < 8000; ++b)
-        bets += QStringLiteral("01 02 03 04 05 %1|%2\r\n").arg(6 + b % 28, 2, 10, QChar(u'0')).arg(b % 16 + 1, 2, 10, QChar(u'0'));
+        bets += QStringLiteral("01 02 03 04 05 %1|%2\r\n")
+                    .arg(6 + b % 28, 2, 10, QChar(u'0'))
+                    .arg(b % 16 + 1, 2, 10, QChar(u'0'));
     plan.presult = bets;
     return plan;
 }

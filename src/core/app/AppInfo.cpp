@@ -22,8 +22,7 @@ QString runningVersion()
 }
 
 AppInfo::AppInfo(AppPaths paths)
-    : m_paths(std::move(paths)),
-      m_runningVersion(app::runningVersion()),
+    : m_paths(std::move(paths)), m_runningVersion(app::runningVersion()),
       m_lockFile(m_paths.systemDir + QStringLiteral("DavArozodo.txt"))
 {
 }

@@ -45,9 +45,10 @@ bool isDownloadAddress(const QString& address)
     // link's attribute).
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty()
-        && !address.contains(u'"') && !address.contains(u'<') && !address.contains(u'>')
-        && std::none_of(address.begin(), address.end(), [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
+           !address.contains(u'"') && !address.contains(u'<') && !address.contains(u'>') &&
+           std::none_of(address.begin(), address.end(),
+                        [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
 VersionDecision decideVersion(bool connected, const QByteArray& versionFile, const QString& runningVersion)
@@ -79,7 +80,8 @@ VersionDecision decideVersion(bool connected, const QByteArray& versionFile, con
 QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress)
 {
     QString text = QStringLiteral(
-        " <b>亲爱的爻澜 曜衡版用户\r\n\r\n     您好!</b>\r\n     \r\n     青屿软件开发工作室温馨提醒您本软件已发\r\n\r\n"
+        " <b>亲爱的爻澜 曜衡版用户\r\n\r\n     您好!</b>\r\n     \r\n     "
+        "青屿软件开发工作室温馨提醒您本软件已发\r\n\r\n"
         " 布新版本，请及时更新到新版本使用!\r\n\r\n     您当前版本号为：{1}\r\n  \r\n     官方发布版本号为：{2}\r\n"
         "       \r\n          <b><a href=\"{3}\" target=\"_blank\">单击这里立即下载使用新版本</a></b>\r\n\r\n"
         "                   青屿软件开发工作室-客服部宣");
@@ -89,8 +91,8 @@ QString noticeText(const QString& runningVersion, const QString& publishedVersio
     return text;
 }
 
-VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion,
-                                int timeoutMs, const std::atomic<bool>* cancel)
+VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion, int timeoutMs,
+                                const std::atomic<bool>* cancel)
 {
     if (!connected)
         return decideVersion(false, {}, runningVersion);

@@ -67,7 +67,6 @@ QString noticeText(const QString& runningVersion, const QString& publishedVersio
 /// One check as the worker runs it: when connected, fetches the version file and judges it. The fetch
 /// may take `timeoutMs` in all; a file over VERSION_FILE_LIMIT_BYTES counts as a failed fetch.
 VersionDecision runVersionCheck(bool connected, const QString& versionUrl, const QString& runningVersion,
-                                int timeoutMs = common::HTTP_DEADLINE_MS,
-                                const std::atomic<bool>* cancel = nullptr);
+                                int timeoutMs = common::HTTP_DEADLINE_MS, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace app

@@ -108,7 +108,7 @@ QString gbkPadRight(QStringView text, int bytes)
 QString gbkMid(QStringView text, int start, int length)
 {
     QString out;
-    int pos = 1; // byte position of the current character
+    int pos = 1;                    // byte position of the current character
     const int end = start + length; // first byte not taken
     for (qsizetype i = 0; i < text.size() && pos < end; ++i) {
         const QChar c = text[i];

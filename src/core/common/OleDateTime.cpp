@@ -64,11 +64,11 @@ QString fullDateTimeText(const QDateTime& dateTime)
 {
     const QDate d = dateTime.date();
     const QTime t = dateTime.time();
-    QString text = QString::number(d.year()) + u'年' + QString::number(d.month()) + u'月'
-        + QString::number(d.day()) + u'日';
+    QString text =
+        QString::number(d.year()) + u'年' + QString::number(d.month()) + u'月' + QString::number(d.day()) + u'日';
     if (t.second() != 0)
-        text += QString::number(t.hour()) + u'时' + QString::number(t.minute()) + u'分'
-            + QString::number(t.second()) + u'秒';
+        text += QString::number(t.hour()) + u'时' + QString::number(t.minute()) + u'分' + QString::number(t.second()) +
+                u'秒';
     else if (t.minute() != 0)
         text += QString::number(t.hour()) + u'时' + QString::number(t.minute()) + u'分';
     else if (t.hour() != 0)
@@ -92,8 +92,8 @@ QString formatStoreTime(const QDateTime& dateTime)
 {
     const QDate d = dateTime.date();
     const QTime t = dateTime.time();
-    return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day()) + u'-'
-        + QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':' + QString::number(t.second());
+    return QString::number(d.year()) + u'-' + QString::number(d.month()) + u'-' + QString::number(d.day()) + u'-' +
+           QString::number(t.hour()) + u':' + QString::number(t.minute()) + u':' + QString::number(t.second());
 }
 
 std::optional<QDateTime> parseDateTimeText(QStringView text)

@@ -14,8 +14,7 @@ struct Error
 };
 
 /// A value or an error (C++20 has no std::expected).
-template<typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
 public:
     Result(T value) : m_data(std::move(value)) {}

@@ -11,7 +11,7 @@ namespace common {
 /// win over the defaults. No settings file is read.
 struct Settings
 {
-    QString dataRoot;   ///< empty: the default (the executable's folder when writable, else $XDG_DATA_HOME/yaolan)
+    QString dataRoot; ///< empty: the default (the executable's folder when writable, else $XDG_DATA_HOME/yaolan)
     QString productUrl = QStringLiteral("http://www.yaolan.example.com");
     QString resultsUrl = QStringLiteral("http://kaijiang.example.org");
     QString versionUrl = QStringLiteral("http://update.yaolan.example.net");

@@ -122,10 +122,8 @@ SqliteStatement& SqliteStatement::bind(int index, QStringView text)
 
 SqliteStatement& SqliteStatement::bind(int index, const QByteArray& utf8Text)
 {
-    if (m_stmt
-        && sqlite3_bind_text64(m_stmt, index, utf8Text.constData(), static_cast<sqlite3_uint64>(utf8Text.size()),
-                               SQLITE_TRANSIENT, SQLITE_UTF8)
-            != SQLITE_OK)
+    if (m_stmt && sqlite3_bind_text64(m_stmt, index, utf8Text.constData(), static_cast<sqlite3_uint64>(utf8Text.size()),
+                                      SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
         m_failed = true;
     return *this;
 }

@@ -38,7 +38,8 @@ public:
     /// Runs SQL without parameters or result rows (DDL, BEGIN, COMMIT, ...). May hold several statements.
     bool exec(const char* sql);
 
-    /// Prepares one statement. An invalid statement (isValid() false) when the connection is closed or the SQL is wrong.
+    /// Prepares one statement. An invalid statement (isValid() false) when the connection is closed or the SQL is
+    /// wrong.
     SqliteStatement prepare(const char* sql);
 
     /// Text of the last error on this connection.

@@ -83,8 +83,8 @@ void limitConverterResources()
 common::Status writeConverted(const QString& file, const QList<DrawRecord>& rows)
 {
     common::SqliteDb db;
-    if (!db.open(file, common::SqliteDb::Mode::ReadWrite)
-        || !db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") || !db.exec(kConvertedTableSql))
+    if (!db.open(file, common::SqliteDb::Mode::ReadWrite) ||
+        !db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") || !db.exec(kConvertedTableSql))
         return common::makeError(QStringLiteral("io"), db.lastError());
     common::SqliteTransaction tx(db);
     auto insert = db.prepare("INSERT INTO converted (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
@@ -154,8 +154,8 @@ MdbColumn* column(MdbTableDef* table, int number)
 /// not lie inside the page buffer.
 const unsigned char* rawValue(MdbHandle* mdb, const MdbColumn* col, int expectedLen)
 {
-    if (col->cur_value_len != expectedLen || col->cur_value_start < 0
-        || col->cur_value_start + expectedLen > MDB_PGSIZE)
+    if (col->cur_value_len != expectedLen || col->cur_value_start < 0 ||
+        col->cur_value_start + expectedLen > MDB_PGSIZE)
         return nullptr;
     return mdb->pg_buf + col->cur_value_start;
 }
@@ -227,9 +227,8 @@ common::Result<QList<DrawRecord>> AccessImport::readFile(const QString& path, co
     }
     // libmdb stops quietly at a page it cannot read; a short count means the file was cut off.
     if (rows.size() < static_cast<qsizetype>(table->num_rows))
-        return unreadable(name, QStringLiteral("只读到 %1 条记录，数据表声明 %2 条")
-                                    .arg(rows.size())
-                                    .arg(table->num_rows));
+        return unreadable(name,
+                          QStringLiteral("只读到 %1 条记录，数据表声明 %2 条").arg(rows.size()).arg(table->num_rows));
     return rows;
 }
 
@@ -274,7 +273,8 @@ common::Result<QList<DrawRecord>> AccessImport::readIsolated(const QString& path
 
 QString AccessImport::defaultConverter()
 {
-    const QString fromEnvironment = QProcessEnvironment::systemEnvironment().value(QStringLiteral("YAOLAN_ACCESS_CONVERTER"));
+    const QString fromEnvironment =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("YAOLAN_ACCESS_CONVERTER"));
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(ACCESS_CONVERTER_NAME);

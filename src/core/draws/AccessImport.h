@@ -37,8 +37,8 @@ public:
     /// A crash, a hang past `timeoutMs` or a broken answer of the helper is a refusal ("access-unreadable")
     /// naming `shownName`; the helper's own diagnostics never reach this process's output.
     static common::Result<QList<DrawRecord>> readIsolated(const QString& path, const QString& shownName,
-                                                           const QString& workDir, const QString& program,
-                                                           int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS);
+                                                          const QString& workDir, const QString& program,
+                                                          int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS);
 
     /// The helper to run: $YAOLAN_ACCESS_CONVERTER when set, else ACCESS_CONVERTER_NAME beside the
     /// running executable.

@@ -26,8 +26,7 @@ constexpr int kMaxCsvBytes = 64 * 1024 * 1024;
 
 common::Error rowError(qsizetype line, const QString& problem)
 {
-    return common::makeError(QStringLiteral("bad-row"),
-                             QStringLiteral("CSV 第 %1 行格式错误：").arg(line) + problem);
+    return common::makeError(QStringLiteral("bad-row"), QStringLiteral("CSV 第 %1 行格式错误：").arg(line) + problem);
 }
 
 } // namespace
@@ -71,9 +70,11 @@ common::Result<QList<DrawRecord>> DrawCsv::parse(const QByteArray& content)
             fields[f] = line.sliced(from, comma - from);
             from = comma + 1;
         }
-        const QDate date = QDate::fromString(QString::fromLatin1(fields[1].first(std::min<qsizetype>(fields[1].size(), 16))), u"yyyy-MM-dd");
+        const QDate date = QDate::fromString(
+            QString::fromLatin1(fields[1].first(std::min<qsizetype>(fields[1].size(), 16))), u"yyyy-MM-dd");
         if (!date.isValid())
-            return rowError(lineNumber, QStringLiteral("日期无效：") + QString::fromUtf8(fields[1].first(std::min<qsizetype>(fields[1].size(), 64))));
+            return rowError(lineNumber, QStringLiteral("日期无效：") + QString::fromUtf8(fields[1].first(
+                                                                           std::min<qsizetype>(fields[1].size(), 64))));
         DrawRecord r;
         r.id = static_cast<int>(rows.size()) + 1;
         r.qihao = QString::fromUtf8(fields[0]);
@@ -98,13 +99,16 @@ common::Result<QList<DrawRecord>> DrawCsv::readFile(const QString& path)
     };
     // A device, pipe or folder is refused before it is opened: /dev/zero never ends, and opening a pipe
     // nobody writes would wait forever. The check is repeated on the opened descriptor, which is what is read.
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
         return notRegular();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return common::makeError(QStringLiteral("io"),
-                                 QStringLiteral("无法读取文件 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return common::makeError(
+            QStringLiteral("io"),
+            QStringLiteral("无法读取文件 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

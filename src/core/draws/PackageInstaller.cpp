@@ -91,8 +91,7 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
         return makeError(QStringLiteral("no-entry"), QStringLiteral("数据包 %1 中没有 ssq.mde").arg(packageName));
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0
-        || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
         return makeError(QStringLiteral("entry-unreadable"),
                          QStringLiteral("数据包 %1 中的 ssq.mde 无法读取").arg(packageName));
     if (stat.size > static_cast<zip_uint64_t>(PACKAGE_ENTRY_LIMIT_BYTES))
@@ -102,7 +101,8 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
                              .arg(stat.size)
                              .arg(PACKAGE_ENTRY_LIMIT_BYTES));
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> entry(
+        zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     const auto unreadable = [&](const QString& why) {
         return makeError(QStringLiteral("entry-unreadable"),
                          QStringLiteral("数据包 %1 中的 ssq.mde 无法读取：%2").arg(packageName, why));
@@ -130,7 +130,6 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
         return ioError(QStringLiteral("无法写入临时文件 %1：%2").arg(target.fileName(), target.errorString()));
     return common::Done{};
 }
-
 
 /// Copies every page of `from` into `to` with SQLite's online backup, retrying while another connection
 /// holds a lock (up to kBackupWaitMs). False with the reason in `why`.
@@ -201,7 +200,8 @@ common::Result<ImportSummary> PackageInstaller::installPackage(const QString& zi
     claimTempFile(unpacked.handle());
     if (const auto extracted = extractEntry(zipPath, unpacked); !extracted)
         return extracted.error();
-    const QString shownName = QFileInfo(zipPath).fileName() + QStringLiteral(" 中的 ") + QString::fromLatin1(PACKAGE_ENTRY_NAME);
+    const QString shownName =
+        QFileInfo(zipPath).fileName() + QStringLiteral(" 中的 ") + QString::fromLatin1(PACKAGE_ENTRY_NAME);
     return installAccess(unpacked.fileName(), shownName);
 }
 
@@ -212,7 +212,8 @@ common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString&
 
 common::Result<ImportSummary> PackageInstaller::installAccess(const QString& path, const QString& shownName) const
 {
-    const auto rows = AccessImport::readIsolated(path, shownName, m_paths.sqlDataDir, m_converter, m_converterTimeoutMs);
+    const auto rows =
+        AccessImport::readIsolated(path, shownName, m_paths.sqlDataDir, m_converter, m_converterTimeoutMs);
     if (!rows)
         return rows.error();
     return installDraws(*rows);
@@ -256,8 +257,8 @@ common::Status PackageInstaller::writeDatabase(const QString& file, const QList<
     if (!db.open(file, common::SqliteDb::Mode::ReadWriteCreate))
         return failed(db.lastError());
     // A fresh file that is thrown away on any failure needs no journal; the caller syncs it once at the end.
-    if (!db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;")
-        || !db.exec(DRAW_TABLE_SQL))
+    if (!db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;") ||
+        !db.exec(DRAW_TABLE_SQL))
         return failed(db.lastError());
     common::SqliteTransaction tx(db);
     auto insert = db.prepare("INSERT INTO ssqtable (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");

@@ -31,9 +31,9 @@ public:
 
     struct Expansion
     {
-        BetList bets;     ///< every bet, blue outer, red choices in lexicographic order
-        QString label;    ///< "合计组成:" + n + "注,全部投注需要资金:￥:" + 2n + ".00元"
-        QString countText; ///< n in decimal (exact however large)
+        BetList bets;         ///< every bet, blue outer, red choices in lexicographic order
+        QString label;        ///< "合计组成:" + n + "注,全部投注需要资金:￥:" + 2n + ".00元"
+        QString countText;    ///< n in decimal (exact however large)
         bool tooMany = false; ///< more than the program lists: `bets` is empty, `label` still tells the count
     };
 

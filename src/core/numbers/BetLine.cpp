@@ -9,21 +9,18 @@ namespace {
 constexpr int RED_MIN = 1;
 constexpr int RED_MAX = 33;
 
-template<typename Char>
-bool isDigit(Char c)
+template <typename Char> bool isDigit(Char c)
 {
     return c >= Char('0') && c <= Char('9');
 }
 
-template<typename Char>
-bool isRedSeparator(Char c)
+template <typename Char> bool isRedSeparator(Char c)
 {
     return c == Char(' ') || c == Char(',');
 }
 
 /// The one reading of a red part (or a piece of one), for bytes and for UTF-16 alike.
-template<typename Char>
-RedPiece readPieceOf(const Char* text, std::size_t size, std::array<int, 6>* numbers)
+template <typename Char> RedPiece readPieceOf(const Char* text, std::size_t size, std::array<int, 6>* numbers)
 {
     RedPiece piece;
     std::size_t i = 0;
@@ -53,8 +50,7 @@ RedPiece readPieceOf(const Char* text, std::size_t size, std::array<int, 6>* num
     return piece;
 }
 
-template<typename Char>
-std::optional<BetReds> readRedsOf(const Char* text, std::size_t size)
+template <typename Char> std::optional<BetReds> readRedsOf(const Char* text, std::size_t size)
 {
     BetReds reds;
     const RedPiece piece = readPieceOf(text, size, &reds.numbers);
@@ -105,8 +101,8 @@ std::optional<BetLine> BetLine::read(std::string_view line)
     if (line.size() < 11 + 3 || line.size() > MAX_BET_LINE_BYTES)
         return std::nullopt;
     const std::string_view blue = line.substr(line.size() - 2);
-    const bool blueWellFormed = (isDigit(blue[0]) || isDigit(blue[1])) && (isDigit(blue[0]) || blue[0] == ' ')
-                                && (isDigit(blue[1]) || blue[1] == ' ');
+    const bool blueWellFormed = (isDigit(blue[0]) || isDigit(blue[1])) && (isDigit(blue[0]) || blue[0] == ' ') &&
+                                (isDigit(blue[1]) || blue[1] == ' ');
     if (!blueWellFormed)
         return std::nullopt;
     const char separator = line[line.size() - 3];

@@ -75,13 +75,12 @@ public:
     explicit LineReader(std::size_t maxLineBytes = MAX_BET_LINE_BYTES) : m_maxLineBytes(maxLineBytes) {}
 
     /// Hands every line completed by `piece` to `onLine(std::string_view)`.
-    template<typename OnLine>
-    void feed(std::string_view piece, OnLine&& onLine)
+    template <typename OnLine> void feed(std::string_view piece, OnLine&& onLine)
     {
         while (!piece.empty()) {
             const void* lf = std::memchr(piece.data(), '\n', piece.size());
-            const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data())
-                                       : piece.size();
+            const std::size_t end =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();
             if (m_overlong) {
                 // The rest of a line already found too long.
             } else if (m_pending.isEmpty() && lf && end <= m_maxLineBytes + 1) {
@@ -107,8 +106,7 @@ public:
     }
 
     /// Hands on the last line when the stream did not end with a line end.
-    template<typename OnLine>
-    void finish(OnLine&& onLine)
+    template <typename OnLine> void finish(OnLine&& onLine)
     {
         if (m_overlong) {
             ++m_overlongLines;
@@ -128,8 +126,7 @@ public:
     std::size_t maxLineBytes() const { return m_maxLineBytes; }
 
 private:
-    template<typename OnLine>
-    void handOn(std::string_view line, OnLine& onLine)
+    template <typename OnLine> void handOn(std::string_view line, OnLine& onLine)
     {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);

@@ -26,8 +26,7 @@ bool allOfSize(const std::vector<QByteArray>& pieces, qsizetype size)
 
 /// Writes the lines of a combined list into chunks. `Fixed`: every piece is two bytes, so a line is always
 /// 22 bytes and the copies have constant sizes.
-template<bool Fixed>
-bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk, bool crlf)
+template <bool Fixed> bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk, bool crlf)
 {
     const qsizetype maxRed = longest(c.reds);
     const qsizetype maxBlue = longest(c.blues);
@@ -103,8 +102,7 @@ bool writeCombined(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
 
 /// Every line of an unfiltered list of two-byte pieces: six plain nested loops, one 22-byte copy a line
 /// (21 with LF line ends). A banker position runs exactly once (the bankers are the first pieces).
-template<bool CrLf>
-bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
+template <bool CrLf> bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype chunk)
 {
     constexpr qsizetype LINE = CrLf ? 22 : 21;
     const int n = c.n;
@@ -121,7 +119,7 @@ bool writeAllFixed(const BetList::Combined& c, const Utf8Sink& sink, qsizetype c
     std::vector<std::array<char, 2>> reds(c.reds.size());
     for (std::size_t i = 0; i < reds.size(); ++i)
         std::memcpy(reds[i].data(), c.reds[i].constData(), 2);
-    char line[22] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+    char line[22] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',  ' ',
                      ' ', ' ', ' ', ' ', ' ', ' ', '|', ' ', ' ', '\r', '\n'};
     if constexpr (!CrLf)
         line[20] = '\n';

@@ -93,10 +93,10 @@ struct BetList::Combined
     /// The first `bankers` red pieces are in every choice. Those choices are exactly the first
     /// C(n - bankers, 6 - bankers) in lexicographic order, so ranks and unrank() work as for a plain list.
     int bankers = 0;
-    quint64 redChoices = 0;        ///< choices the list ranges over (ranks 0..redChoices-1): C(n, 6) without bankers
-    bool keepsAll = true;          ///< every red choice; otherwise `kept`
-    std::vector<quint32> kept;     ///< ranks of the kept red choices (lexicographic), ascending
-    quint64 keptRedBytes = 0;      ///< UTF-8 bytes of the red parts (six pieces and five spaces) of the kept choices
+    quint64 redChoices = 0;    ///< choices the list ranges over (ranks 0..redChoices-1): C(n, 6) without bankers
+    bool keepsAll = true;      ///< every red choice; otherwise `kept`
+    std::vector<quint32> kept; ///< ranks of the kept red choices (lexicographic), ascending
+    quint64 keptRedBytes = 0;  ///< UTF-8 bytes of the red parts (six pieces and five spaces) of the kept choices
 
     quint64 keptChoices() const { return keepsAll ? redChoices : kept.size(); }
     /// Positions of the six red pieces of the red choice with this rank.
@@ -119,8 +119,7 @@ quint64 binomial(quint64 n, int k);
 
 /// Calls `visit(idx, from)` for every choice of six positions out of n, in lexicographic order; `from` is the
 /// first position whose index changed since the previous call (0 on the first). Stops when visit returns false.
-template<typename Visit>
-bool forEachSixOf(int n, Visit&& visit)
+template <typename Visit> bool forEachSixOf(int n, Visit&& visit)
 {
     if (n < 6)
         return true;

@@ -9,9 +9,9 @@ namespace numbers {
 
 namespace {
 
-constexpr qsizetype LENGTH_25 = 74; // a list of 25 two-digit numbers
-constexpr qsizetype LENGTH_10 = 29; // 10 numbers
-constexpr qsizetype LENGTH_3 = 8;   // 3 numbers
+constexpr qsizetype LENGTH_25 = 74;  // a list of 25 two-digit numbers
+constexpr qsizetype LENGTH_10 = 29;  // 10 numbers
+constexpr qsizetype LENGTH_3 = 8;    // 3 numbers
 constexpr qsizetype BET_LENGTH = 18; // six numbers, each after a space
 
 /// Strikes numbers of `history` out of `list` in order until the list has `stopLength` characters or the
@@ -104,12 +104,12 @@ void NumberAdvisor::recommendReds(const QStringList& latest)
     for (qsizetype i = 1; i < m_draws.size(); ++i)
         redHistory += splitReds(m_draws[i].hong);
 
-    m_candidateReds = strikeUntil(c0, redHistory, LENGTH_25);      // pass A
-    const QString cold = strikeUntil(c0, redHistory, LENGTH_10);   // pass B
+    m_candidateReds = strikeUntil(c0, redHistory, LENGTH_25);    // pass A
+    const QString cold = strikeUntil(c0, redHistory, LENGTH_10); // pass B
     QString m = m_candidateReds;
     for (const auto& y : elements(cold))
         m = removeNumber(m, y);
-    m = strikeUntil(m, redHistory, LENGTH_10);                     // pass D
+    m = strikeUntil(m, redHistory, LENGTH_10); // pass D
 
     m_redText = m;
     m_statusTexts.append(QString::fromUtf16(STATUS_RECOMMENDED));
@@ -169,8 +169,7 @@ QStringList chooseFiveBets(const QString& candidateReds, const QStringList& late
             over14.append(x);
     }
 
-    const int floors[3] = {zoneFloor(latest, 1, 12, 6), zoneFloor(latest, 12, 23, 17),
-                           zoneFloor(latest, 23, 34, 28)};
+    const int floors[3] = {zoneFloor(latest, 1, 12, 6), zoneFloor(latest, 12, 23, 17), zoneFloor(latest, 23, 34, 28)};
     const qsizetype bet1Limits[3] = {5, 11, 17};
     const qsizetype bet2Targets[3] = {6, 12, 18};
 
@@ -203,8 +202,8 @@ QStringList chooseFiveBets(const QString& candidateReds, const QStringList& late
 
     QString bet4;
     for (const auto& x : over14) {
-        if (!bet4.contains(x) && !bet1.contains(x) && !bet2.contains(x) && !bet3.contains(x)
-            && bet4.size() != BET_LENGTH)
+        if (!bet4.contains(x) && !bet1.contains(x) && !bet2.contains(x) && !bet3.contains(x) &&
+            bet4.size() != BET_LENGTH)
             appendNumber(bet4, x);
     }
 

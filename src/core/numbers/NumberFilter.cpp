@@ -127,8 +127,8 @@ SumRange NumberFilter::computeSumRange(const QList<draws::DrawRecord>& newestFir
 
 QString NumberFilter::resultLabel(quint64 count)
 {
-    return u"经强化过滤后还有：" + QString::number(count) + u"注，需：￥" + QString::number(count * BET_PRICE)
-        + u".OO元";
+    return u"经强化过滤后还有：" + QString::number(count) + u"注，需：￥" + QString::number(count * BET_PRICE) +
+           u".OO元";
 }
 
 QStringView NumberFilter::redPart(QStringView line)

@@ -61,7 +61,8 @@ public:
     /// Filters a text of CR LF separated lines; every kept line is followed by CR LF. An empty line passes
     /// the first pass and is judged by its sum 0; an empty line last after the first pass is lost.
     /// `control` hears how many lines are done and may stop the filtering (the result is then partial).
-    QString filterBets(const QString& text, quint64* keptCount = nullptr, const common::TaskControl& control = {}) const;
+    QString filterBets(const QString& text, quint64* keptCount = nullptr,
+                       const common::TaskControl& control = {}) const;
     /// Filters a bet list; a combined list stays combined (each red choice is judged once for all blues).
     BetList filterBets(const BetList& bets, const common::TaskControl& control = {}) const;
 

@@ -14,8 +14,8 @@ class NumberStats
 {
 public:
     /// Replaces the statistics line by the one of `draw`:
-    /// "第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 质合比为4:2 和值为92" + CR LF.
-    /// The blue number is shown but enters no figure.
+    /// "第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 质合比为4:2 和值为92" + CR
+    /// LF. The blue number is shown but enters no figure.
     void describeDraw(const draws::DrawRecord& draw);
 
     /// The line built by the last describeDraw (empty before).

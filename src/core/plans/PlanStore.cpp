@@ -110,7 +110,11 @@ QDateTime PlanStore::updateTime() const
 bool PlanStore::insertPlan(const PlanRecord& plan)
 {
     auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
-    s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, plan.presult);
+    s.bind(1, plan.pname)
+        .bind(2, normalisedTime(plan.ptime))
+        .bind(3, plan.pqhao)
+        .bind(4, plan.pfs)
+        .bind(5, plan.presult);
     return runWrite(std::move(s));
 }
 
@@ -142,8 +146,7 @@ bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
     common::SqliteTransaction tx(m_db);
     if (!tx.isActive())
         return false;
-    auto s = m_db.prepare(
-        "INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, zeroblob(?))");
+    auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, zeroblob(?))");
     s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs);
     s.bind(5, resultBytes);
     if (!s.isValid() || !s.run())
@@ -171,7 +174,11 @@ bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
 bool PlanStore::updatePlan(const PlanRecord& plan)
 {
     auto s = m_db.prepare("UPDATE planTable SET pname = ?, ptime = ?, pqhao = ?, pfs = ?, presult = ? WHERE id = ?");
-    s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, plan.presult);
+    s.bind(1, plan.pname)
+        .bind(2, normalisedTime(plan.ptime))
+        .bind(3, plan.pqhao)
+        .bind(4, plan.pfs)
+        .bind(5, plan.presult);
     s.bind(6, plan.id);
     return runWrite(std::move(s));
 }

@@ -40,8 +40,8 @@ int countMatches(const QString& drawnReds, const QStringList& reds)
     const quint64 drawn = numbers::drawnRedMask(viewOf(drawnReds.toUtf8()));
     int count = 0;
     for (const auto& red : reds) {
-        const bool number = !red.isEmpty() && red.size() <= 2
-                            && std::all_of(red.begin(), red.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const bool number = !red.isEmpty() && red.size() <= 2 &&
+                            std::all_of(red.begin(), red.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         const int value = number ? red.toInt() : 0;
         if (value >= 1 && value <= 33 && (drawn & (quint64(1) << value)) != 0)
             ++count;

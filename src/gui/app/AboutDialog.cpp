@@ -41,14 +41,16 @@ AboutDialog::AboutDialog(const common::Settings& settings, QWidget* parent)
     edition->setGeometry(88, 48, 200, 20);
 
     auto link = [this](const QString& objectName, const QString& text, const QString& target, int top) {
-        auto* l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped()), this);
+        auto* l =
+            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped()), this);
         l->setObjectName(objectName);
         l->setGeometry(24, top, 330, 20);
         l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(l, &QLabel::linkActivated, this, [this](const QString& url) { m_openUrl(QUrl(url)); });
     };
-    link(QStringLiteral("aboutWebLink"), QStringLiteral("官方网站"), settings.productAddress(QStringLiteral("/?id=redariv")), 84);
+    link(QStringLiteral("aboutWebLink"), QStringLiteral("官方网站"),
+         settings.productAddress(QStringLiteral("/?id=redariv")), 84);
     link(QStringLiteral("aboutAuthorLink"), QStringLiteral("联系作者"), settings.authorContact, 108);
     link(QStringLiteral("aboutService1Link"), QStringLiteral("客服一"), settings.serviceContact1, 132);
     link(QStringLiteral("aboutService2Link"), QStringLiteral("客服二"), settings.serviceContact2, 156);

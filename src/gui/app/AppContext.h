@@ -19,9 +19,9 @@ namespace gui {
 /// The cast state shared by the casting page, the coin toss and the manual entry.
 struct CastState
 {
-    int castingMethod = 3;       ///< 1 issue, 2 number, 3 date (default), 4 coin toss, 5 manual
-    QString castLineCode;        ///< "1"/"2" per line, bottom first, for methods 4 and 5
-    QList<int> castMovingLines;  ///< moving positions 1..6 in the order produced
+    int castingMethod = 3;                             ///< 1 issue, 2 number, 3 date (default), 4 coin toss, 5 manual
+    QString castLineCode;                              ///< "1"/"2" per line, bottom first, for methods 4 and 5
+    QList<int> castMovingLines;                        ///< moving positions 1..6 in the order produced
     QStringList castLines = QStringList(6, QString()); ///< lines entered by hand, line 1 first
     int tossCount = 0;
 };
@@ -32,8 +32,9 @@ class AppContext
 {
 public:
     /// `appInfo` must already hold the instance lock when the program runs for real.
-    AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
-               std::function<QDateTime()> clock = [] { return common::chinaStandardNow(); });
+    AppContext(
+        common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
+        std::function<QDateTime()> clock = [] { return common::chinaStandardNow(); });
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

@@ -35,8 +35,7 @@ public:
 
     /// Starts `work(const TaskControl&)` on a new thread; `done(result)` later runs on this object's thread
     /// unless the job was cancelled. One run at a time: false (and nothing started) while a run is going.
-    template<typename Work, typename Done>
-    bool start(Work work, Done done);
+    template <typename Work, typename Done> bool start(Work work, Done done);
 
     /// True from start until finished() is emitted.
     bool isRunning() const { return m_running; }
@@ -84,8 +83,7 @@ private:
     QString m_title;
 };
 
-template<typename Work, typename Done>
-bool Job::start(Work work, Done done)
+template <typename Work, typename Done> bool Job::start(Work work, Done done)
 {
     if (m_running)
         return false;

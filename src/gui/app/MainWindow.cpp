@@ -53,10 +53,8 @@ void place(QWidget* w, int left, int top, int width, int height)
 } // namespace
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint),
-      m_context(context),
-      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint),
+      m_context(context), m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("MainWindow"));
     setFont(theme::uiFont());
@@ -169,8 +167,12 @@ void MainWindow::buildNavigation()
         int top;
     };
     const Nav navs[] = {
-        {"s_sjButton", u"数据分析", 45},    {"s_zyycButton", u"周易预测", 90},   {"s_lsfaButton", u"历史方案", 135},
-        {"s_mndjButton", u"模拟对奖", 180}, {"s_helpButton", u"使用帮助", 270}, {"s_mywebButton", u"官方网站", 315},
+        {"s_sjButton", u"数据分析", 45},
+        {"s_zyycButton", u"周易预测", 90},
+        {"s_lsfaButton", u"历史方案", 135},
+        {"s_mndjButton", u"模拟对奖", 180},
+        {"s_helpButton", u"使用帮助", 270},
+        {"s_mywebButton", u"官方网站", 315},
         {"s_aboutButton", u"关于软件", 360},
         // Beyond the four pages above: banker bets, omission and the backtest, in the free place below them.
         {"s_zsfxButton", u"走势分析", 225},
@@ -206,7 +208,8 @@ void MainWindow::buildNavigation()
             [this] { m_openUrl(QUrl(m_context.settings().productAddress(QStringLiteral("/")))); });
     connect(buttons[6], &QAbstractButton::clicked, this, &MainWindow::openAbout);
     connect(buttons[7], &QAbstractButton::clicked, this, [this] {
-        m_context.statusTitle().setText(QStringLiteral("走势分析：胆拖组号、号码遗漏冷热与历史回测，每个奖级都列出单注的真实中奖概率！"));
+        m_context.statusTitle().setText(
+            QStringLiteral("走势分析：胆拖组号、号码遗漏冷热与历史回测，每个奖级都列出单注的真实中奖概率！"));
         m_analysisPage->refresh();
         m_mainJia->setCurrentIndex(5);
     });
@@ -302,8 +305,8 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_closeWithoutQuestion
-        || Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
+    if (m_closeWithoutQuestion ||
+        Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
         // Whatever still runs is cancelled now, so the program ends at once: a plan being saved is rolled
         // back, a check or filter is dropped.
         Job::cancelAllUnder(this);

@@ -67,10 +67,10 @@ QPixmap logo()
         p.setBrush(theme::buttonTop());
         p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
         p.setBrush(theme::accent());
-        p.drawRect(QRectF(6, 6, 12, 2.5));        // yang
-        p.drawRect(QRectF(6, 10.75, 5, 2.5));     // yin
+        p.drawRect(QRectF(6, 6, 12, 2.5));    // yang
+        p.drawRect(QRectF(6, 10.75, 5, 2.5)); // yin
         p.drawRect(QRectF(13, 10.75, 5, 2.5));
-        p.drawRect(QRectF(6, 15.5, 12, 2.5));     // yang
+        p.drawRect(QRectF(6, 15.5, 12, 2.5)); // yang
         return out;
     }();
     return pm;

@@ -10,8 +10,7 @@ namespace gui {
 namespace {
 
 /// Runs `fn` on `target`'s thread: at once when already there, else queued.
-template<typename Fn>
-void onOwnerThread(QObject* target, Fn fn)
+template <typename Fn> void onOwnerThread(QObject* target, Fn fn)
 {
     if (!target)
         return;

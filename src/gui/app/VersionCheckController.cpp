@@ -77,7 +77,8 @@ void VersionCheckController::openNotice()
     m_noticeTimer->stop();
     if (m_noticeWindow)
         m_noticeWindow->close();
-    m_noticeWindow = new UpdateNoticeWindow(m_notice, [this](const QUrl& url) { m_window.openUrl(url); }, &m_window);
+    m_noticeWindow = new UpdateNoticeWindow(
+        m_notice, [this](const QUrl& url) { m_window.openUrl(url); }, &m_window);
     m_noticeWindow->show();
 }
 

@@ -22,8 +22,7 @@ public:
 
     /// Starts `work()` on a new thread; `done(result)` then runs on `receiver`'s thread. A job still
     /// running from before is waited for first.
-    template<typename Work, typename Done>
-    void start(QObject* receiver, Work work, Done done)
+    template <typename Work, typename Done> void start(QObject* receiver, Work work, Done done)
     {
         if (m_thread)
             m_thread->wait();

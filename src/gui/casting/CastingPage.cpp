@@ -47,8 +47,9 @@ QString CastingPage::methodsExplanation()
         QString(),
         QStringLiteral("  本系统集成五种周易起卦方式相关说明："),
         QString(),
-        QStringLiteral("  1.期号起卦——以所测的彩票期号进行预测，比如我们要预测2010001期可能会出现的号码，只需输入2010001，"
-                       "请确认期号一定要为7位数否则将不会进行预测；"),
+        QStringLiteral(
+            "  1.期号起卦——以所测的彩票期号进行预测，比如我们要预测2010001期可能会出现的号码，只需输入2010001，"
+            "请确认期号一定要为7位数否则将不会进行预测；"),
         QString(),
         QStringLiteral("  2.报数起卦——是以您当前的第一念中的数字任意整数；"),
         QString(),
@@ -57,10 +58,11 @@ QString CastingPage::methodsExplanation()
         QStringLiteral("  4.模拟摇卦——有一种随机的性的感觉；摇卦讲究一气呵成，系统只能摇一次卦象出来后就不能再摇了，"
                        "如需再摇需重起本系统。"),
         QString(),
-        QStringLiteral("  5.自己装卦——这是一种传统方式，用户先从现实中以三枚古铜钱（无铜钱可用现代的黄色五角钱硬币代替），"
-                       "合掌将三枚古币置于手心中，心中默念此次占卜的目的；然后合掌摇动手心中的古币约五秒钟以上，"
-                       "然后再将掌中古币抛向桌面，然后查看币的背面（非字面）的个数，招以下标识记录下卦之爻象，"
-                       "如此一次成一爻，进行六次成一卦；"),
+        QStringLiteral(
+            "  5.自己装卦——这是一种传统方式，用户先从现实中以三枚古铜钱（无铜钱可用现代的黄色五角钱硬币代替），"
+            "合掌将三枚古币置于手心中，心中默念此次占卜的目的；然后合掌摇动手心中的古币约五秒钟以上，"
+            "然后再将掌中古币抛向桌面，然后查看币的背面（非字面）的个数，招以下标识记录下卦之爻象，"
+            "如此一次成一爻，进行六次成一卦；"),
         QString(),
         QString(),
         QStringLiteral("  ○全背面:是指三个铜币全为无字面朝上"),
@@ -79,8 +81,9 @@ CastingPage::CastingPage(QWidget* parent) : QWidget(parent)
     m_guaJia->setGeometry(4, 88, 813, 390);
 
     auto* sm = new QWidget;
-    auto* explanation = makeLabel(sm, QStringLiteral("smBox"), methodsExplanation().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                  QRect(1, 1, 811, 388));
+    auto* explanation =
+        makeLabel(sm, QStringLiteral("smBox"),
+                  methodsExplanation().replace(QStringLiteral("\r\n"), QStringLiteral("\n")), QRect(1, 1, 811, 388));
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -94,8 +97,8 @@ CastingPage::CastingPage(QWidget* parent) : QWidget(parent)
 
     // The method buttons paint no box of their own: a filled one would cover the group's title and, under
     // the window's style sheet, come out in the default grey.
-    const char16_t* pageColoured[] = {u"标签15",      u"分组框2",  u"guaJia",   u"g_Xiang_Box", u"一号钱框",
-                                      u"二号钱框",    u"三号钱框", u"分组框1",  u"haolist",     u"分组框6"};
+    const char16_t* pageColoured[] = {u"标签15",   u"分组框2",  u"guaJia",  u"g_Xiang_Box", u"一号钱框",
+                                      u"二号钱框", u"三号钱框", u"分组框1", u"haolist",     u"分组框6"};
     for (const char16_t* name : pageColoured)
         theme::usePageBackground(findChild<QWidget*>(QString::fromUtf16(name)));
     layOutMethodGroup();
@@ -128,7 +131,8 @@ void CastingPage::layOutMethodGroup()
     auto* castLabel = findChild<QLabel*>(QStringLiteral("标签15"));
     x = fit(castLabel, x, secondRow, fm.horizontalAdvance(castLabel->text()) + 4, rowHeight);
     x = fit(m_castDate, x + 4, secondRow, qMax(120, fm.horizontalAdvance(QStringLiteral("2026-12-31 23:59")) + 40),
-            rowHeight) + 24;
+            rowHeight) +
+        24;
     // The two buttons follow the second row, which is the shorter one.
     const int buttonTop = secondRow + rowHeight - 32 + 4;
     fit(m_predict, x, buttonTop, m_predict->width(), 32);
@@ -193,7 +197,7 @@ void CastingPage::buildMethodGroup()
         QRect geometry;
     };
     const Radio radios[] = {
-        {"fsOne", u"期号起卦", QRect(11, 17, 69, 16)},   {"fsTwo", u"报数起卦", QRect(204, 18, 69, 16)},
+        {"fsOne", u"期号起卦", QRect(11, 17, 69, 16)},    {"fsTwo", u"报数起卦", QRect(204, 18, 69, 16)},
         {"fsThree", u"时间起卦", QRect(398, 18, 69, 16)}, {"fsFour", u"模拟起卦", QRect(11, 49, 69, 18)},
         {"fsFive", u"自己装卦", QRect(114, 49, 69, 18)},
     };
@@ -243,9 +247,9 @@ void CastingPage::startDates(const QDateTime& now)
 void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status)
 {
     delete m_betsController;
-    m_betsController = new BetsController({m_redBox, m_blueBox, m_betsBox, m_betList, m_betLabel, m_costButton,
-                                           m_filterButton, m_guaJia},
-                                          paths, productUrl, status, this);
+    m_betsController = new BetsController(
+        {m_redBox, m_blueBox, m_betsBox, m_betList, m_betLabel, m_costButton, m_filterButton, m_guaJia}, paths,
+        productUrl, status, this);
 }
 
 void CastingPage::connectCasting(AppContext& context)
@@ -328,7 +332,8 @@ void CastingPage::buildManualPage()
     const Item items[4] = {{u"○全背面", 3}, {u"×全字面", 0}, {u"∥两个背", 2}, {u"＼一个背", 1}};
     for (int line = 1; line <= 6; ++line) {
         const int y = 24 + (6 - line) * 36;
-        makeLabel(page, QStringLiteral("标签爻%1").arg(line), QString::fromUtf16(labels[line - 1]), QRect(30, y, 70, 22));
+        makeLabel(page, QStringLiteral("标签爻%1").arg(line), QString::fromUtf16(labels[line - 1]),
+                  QRect(30, y, 70, 22));
         auto* box = new QComboBox(page);
         box->setObjectName(QStringLiteral("爻%1框").arg(line));
         box->setGeometry(104, y, 120, 24);
@@ -336,8 +341,8 @@ void CastingPage::buildManualPage()
             box->addItem(QString::fromUtf16(item.text), item.backs);
         box->setCurrentIndex(-1);
         m_manualBoxes.append(box);
-        auto* picture =
-            makeLabel(page, QStringLiteral("图片框%1").arg(pictureNumbers[line - 1]), QString(), QRect(240, y + 9, 60, 5));
+        auto* picture = makeLabel(page, QStringLiteral("图片框%1").arg(pictureNumbers[line - 1]), QString(),
+                                  QRect(240, y + 9, 60, 5));
         m_manualLines.append(picture);
     }
     m_finishManual = new PictureButton(QStringLiteral("s_paiguaCloseButton"), QStringLiteral("排卦完成"), page);

@@ -62,7 +62,7 @@ public:
     QTimer* tossStopTimer() const { return m_tossStopTimer; }
     PictureButton* startTossButton() const { return m_startToss; }
     PictureButton* stopTossButton() const { return m_stopToss; }
-    QLabel* tossLinePicture(int line) const { return m_tossLines.value(line - 1); }   ///< line 1..6
+    QLabel* tossLinePicture(int line) const { return m_tossLines.value(line - 1); }    ///< line 1..6
     QComboBox* manualLineBox(int line) const { return m_manualBoxes.value(line - 1); } ///< line 1..6
     QLabel* manualLinePicture(int line) const { return m_manualLines.value(line - 1); }
     PictureButton* finishManualButton() const { return m_finishManual; }

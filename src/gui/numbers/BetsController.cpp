@@ -18,8 +18,8 @@
 
 namespace gui {
 
-BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl,
-                               StatusTitle* status, QObject* parent)
+BetsController::BetsController(const BetsWidgets& widgets, app::AppPaths paths, QString productUrl, StatusTitle* status,
+                               QObject* parent)
     : QObject(parent), m_w(widgets), m_paths(std::move(paths)), m_productUrl(std::move(productUrl)), m_status(status)
 {
     m_job = new Job(this);
@@ -60,8 +60,7 @@ void BetsController::setBusy(bool busy)
         m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
-template<typename Work, typename Done>
-void BetsController::runWork(const QString& title, Work work, Done done)
+template <typename Work, typename Done> void BetsController::runWork(const QString& title, Work work, Done done)
 {
     setBusy(true);
     m_job->setTitle(title);
@@ -136,7 +135,8 @@ void BetsController::expandAndPrice()
         QString text; ///< the text of a short list, built on the worker
     };
     runWork(
-        QStringLiteral("正在组号算钱…"), [reds, blues](const common::TaskControl&) {
+        QStringLiteral("正在组号算钱…"),
+        [reds, blues](const common::TaskControl&) {
             Result result;
             result.expansion = numbers::BetCost::expandAndPrice(reds, blues);
             if (result.expansion.bets.count() <= BetListView::EDITABLE_LIMIT)
@@ -179,7 +179,8 @@ void BetsController::filterBets()
     const QString text = isVirtual ? QString() : m_w.betList->text();
     const app::AppPaths paths = m_paths;
     runWork(
-        QStringLiteral("正在过滤…"), [isVirtual, bets, text, paths](const common::TaskControl& control) {
+        QStringLiteral("正在过滤…"),
+        [isVirtual, bets, text, paths](const common::TaskControl& control) {
             Result result;
             const auto filter = numbers::NumberFilter::fromDraws(paths);
             if (!isVirtual) {
@@ -211,7 +212,8 @@ void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& n
     }
     const numbers::BetList bets = m_w.betList->bets();
     runWork(
-        QStringLiteral("正在保存方案…"), [bets, planPaths, now, plan](const common::TaskControl& control) {
+        QStringLiteral("正在保存方案…"),
+        [bets, planPaths, now, plan](const common::TaskControl& control) {
             // A store of its own: the worker's transaction never mixes with the UI thread's statements.
             plans::PlanStore store(planPaths, now);
             return numbers::insertPlanWithBets(store, plan, bets, control);

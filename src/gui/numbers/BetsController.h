@@ -24,14 +24,14 @@ class StatusTitle;
 /// The controls the number features work on.
 struct BetsWidgets
 {
-    QLineEdit* redBox = nullptr;          ///< "电话框"
-    QLineEdit* blueBox = nullptr;         ///< "QQ框"
-    QPlainTextEdit* betsBox = nullptr;    ///< "编辑框6", the five selected bets
-    BetListView* betList = nullptr;       ///< "haolist"
-    QLabel* resultLabel = nullptr;        ///< "透明标签24"
+    QLineEdit* redBox = nullptr;             ///< "电话框"
+    QLineEdit* blueBox = nullptr;            ///< "QQ框"
+    QPlainTextEdit* betsBox = nullptr;       ///< "编辑框6", the five selected bets
+    BetListView* betList = nullptr;          ///< "haolist"
+    QLabel* resultLabel = nullptr;           ///< "透明标签24"
     QAbstractButton* costButton = nullptr;   ///< "s_mntzButton"
     QAbstractButton* filterButton = nullptr; ///< "s_zhinengButton"
-    QStackedWidget* guaJia = nullptr;     ///< the casting page control; its page "zouhao" holds the bet list
+    QStackedWidget* guaJia = nullptr;        ///< the casting page control; its page "zouhao" holds the bet list
 };
 
 /// The handlers of the number features: the recommendation's three boxes, "s_mntzButton" (expand and price
@@ -83,8 +83,7 @@ private:
     };
 
     /// Runs `work` as the bet job, then `done` with its result on this thread (not when cancelled).
-    template<typename Work, typename Done>
-    void runWork(const QString& title, Work work, Done done);
+    template <typename Work, typename Done> void runWork(const QString& title, Work work, Done done);
     void onJobFinished(bool cancelled);
     void setBusy(bool busy);
     void inform(const QString& message);

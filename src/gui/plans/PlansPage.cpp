@@ -24,8 +24,8 @@ PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAlternatingRowColors(true);
-    m_list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("方案名称"), QStringLiteral("方案时间"),
-                             QStringLiteral("针对期号")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("ID"), QStringLiteral("方案名称"), QStringLiteral("方案时间"), QStringLiteral("针对期号")});
     const int widths[] = {30, 160, 140, 60};
     for (int i = 0; i < 4; ++i)
         m_list->setColumnWidth(i, widths[i]);
@@ -44,8 +44,8 @@ PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
     m_clear = new PictureButton(QStringLiteral("s_clearPlanButton"), QStringLiteral("清空方案"), this);
     m_clear->setGeometry(288, 465, 88, 32);
 
-    for (QWidget* w : {static_cast<QWidget*>(m_listGroup), static_cast<QWidget*>(m_resultGroup),
-                       static_cast<QWidget*>(m_list)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_listGroup), static_cast<QWidget*>(m_resultGroup), static_cast<QWidget*>(m_list)})
         theme::usePageBackground(w);
     // The list's alternate rows, a shade darker than the page.
     QPalette listPal = m_list->palette();

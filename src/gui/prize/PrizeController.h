@@ -61,7 +61,7 @@ private:
     /// The id of the plan whose start "编辑框2" shows; empty when the box holds the whole bets text.
     QString m_previewPlanId;
     QPointer<QWidget> m_focusBefore; ///< where the focus was when the check started
-    qint64 m_shownPlanId = 0; ///< the plan whose bets the bets box shows; 0 none
+    qint64 m_shownPlanId = 0;        ///< the plan whose bets the bets box shows; 0 none
     bool m_checking = false;
     Job* m_job = nullptr;
 };

@@ -43,8 +43,8 @@ TEST(VersionCheck, JudgesTheVersionFile)
         {"no address", true, "ver=9.5.0.1\r\nurl=", Kind::RetryTomorrow, 86400000},
         {"file address", true, "ver=9.5.0.1\r\nurl=file:///etc/passwd", Kind::RetryTomorrow, 86400000},
         {"script address", true, "ver=9.5.0.1\r\nurl=javascript:alert(1)", Kind::RetryTomorrow, 86400000},
-        {"address leaving the link's attribute", true, "ver=9.5.0.1\r\nurl=http://x/\" onclick=\"y", Kind::RetryTomorrow,
-         86400000},
+        {"address leaving the link's attribute", true, "ver=9.5.0.1\r\nurl=http://x/\" onclick=\"y",
+         Kind::RetryTomorrow, 86400000},
         {"address without a host", true, "ver=9.5.0.1\r\nurl=http:///yl.exe", Kind::RetryTomorrow, 86400000},
         {"https address", true, "ver=9.5.0.1\r\nurl=https://dl.example.net/yl.exe", Kind::Notice, 0},
         {"no url key", true, "ver=9.5.0.1\r\naddress=http://x/", Kind::RetryTomorrow, 86400000},
@@ -73,7 +73,8 @@ TEST(VersionCheck, NoticeTextFillsThePlaceholdersInOrder)
     EXPECT_TRUE(text.contains(QStringLiteral("您当前版本号为：9.5.0.0\r\n")));
     // {2} is filled before {3}, so a published version reading "{3}" becomes the address too.
     EXPECT_TRUE(text.contains(QStringLiteral("官方发布版本号为：http://a/\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<a href=\"http://a/\" target=\"_blank\">单击这里立即下载使用新版本</a>")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<a href=\"http://a/\" target=\"_blank\">单击这里立即下载使用新版本</a>")));
     EXPECT_TRUE(text.startsWith(QStringLiteral(" <b>亲爱的爻澜 曜衡版用户\r\n\r\n     您好!</b>")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\n                   青屿软件开发工作室-客服部宣")));
     EXPECT_FALSE(text.contains(u'{'));
@@ -99,7 +100,8 @@ TEST(VersionCheck, FetchesTheVersionFileFromTheServer)
     EXPECT_EQ(d.notice.publishedVersion, QStringLiteral("9.6.0.0"));
 
     // A server without the file: read as empty, retried tomorrow.
-    const auto missing = app::runVersionCheck(true, http.url() + QStringLiteral("/other"), QStringLiteral("9.5.0.0"), 5000);
+    const auto missing =
+        app::runVersionCheck(true, http.url() + QStringLiteral("/other"), QStringLiteral("9.5.0.0"), 5000);
     EXPECT_EQ(missing.kind, Kind::RetryTomorrow);
     // Offline: nothing is asked.
     EXPECT_EQ(app::runVersionCheck(false, http.url(), QStringLiteral("9.5.0.0"), 5000).kind, Kind::RetryOffline);
@@ -110,8 +112,8 @@ TEST(VersionCheck, AnOversizedOrTricklingVersionFileIsAFailedFetch)
 {
     testsupport::LoopbackHttp http;
     // A well-formed file whose version alone is 10 MB.
-    http.serve("/big/ssq.txt", "ver=" + std::string(10 * 1024 * 1024, '9') + "\r\nurl=http://dl.example.net/new.exe\r\n",
-               "text/plain");
+    http.serve("/big/ssq.txt",
+               "ver=" + std::string(10 * 1024 * 1024, '9') + "\r\nurl=http://dl.example.net/new.exe\r\n", "text/plain");
     auto closing = std::make_shared<std::atomic<bool>>(false);
     http.server.Get("/slow/ssq.txt", [closing](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [closing](size_t, httplib::DataSink& sink) {

@@ -63,12 +63,11 @@ TEST(OleDateTime, WritesTheFullDrawAndStoreTexts)
     const TimeTextCase cases[] = {
         {"seconds", QDateTime(QDate(2014, 1, 2), QTime(20, 30, 1)), u"2014年1月2日20时30分1秒", "2014-1-2 20:30:1",
          "2014-1-2-20:30:1"},
-        {"no seconds", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 0)), u"2014年3月7日9时5分", "2014-3-7 9:5:",
-         "2014-3-7-9:5:0"},
-        {"whole hour", QDateTime(QDate(2014, 3, 7), QTime(21, 0, 0)), u"2014年3月7日21时", "2014-3-7 21:",
-         "2014-3-7-21:0:0"},
-        {"midnight", QDateTime(QDate(2014, 3, 20), QTime(0, 0, 0)), u"2014年3月20日", "2014-3-20 ",
-         "2014-3-20-0:0:0"},
+        {"no seconds", QDateTime(QDate(2014, 3, 7), QTime(9, 5, 0)), u"2014年3月7日9时5分",
+         "2014-3-7 9:5:", "2014-3-7-9:5:0"},
+        {"whole hour", QDateTime(QDate(2014, 3, 7), QTime(21, 0, 0)), u"2014年3月7日21时",
+         "2014-3-7 21:", "2014-3-7-21:0:0"},
+        {"midnight", QDateTime(QDate(2014, 3, 20), QTime(0, 0, 0)), u"2014年3月20日", "2014-3-20 ", "2014-3-20-0:0:0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,9 +129,10 @@ TEST(Settings, OptionsWinOverDefaultsAndJoinUrls)
 {
     Settings s;
     QString error;
-    const QStringList rest = s.takeOptions({QStringLiteral("yaolan"), QStringLiteral("--data-dir"), QStringLiteral("/tmp/x"),
-                                            QStringLiteral("--product-url=http://127.0.0.1:8080/"), QStringLiteral("report")},
-                                           &error);
+    const QStringList rest =
+        s.takeOptions({QStringLiteral("yaolan"), QStringLiteral("--data-dir"), QStringLiteral("/tmp/x"),
+                       QStringLiteral("--product-url=http://127.0.0.1:8080/"), QStringLiteral("report")},
+                      &error);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(rest, (QStringList{QStringLiteral("yaolan"), QStringLiteral("report")}));
     EXPECT_EQ(s.dataRoot, QStringLiteral("/tmp/x"));

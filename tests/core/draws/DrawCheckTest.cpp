@@ -12,18 +12,12 @@ struct RedsCase
 };
 
 const RedsCase kReds[] = {
-    {"ascending", "01 05 12 20 23 31", true},
-    {"drawing order", "31 05 12 01 23 20", true},
-    {"33 is the top red", "01 02 03 04 05 33", true},
-    {"red 34", "01 02 03 04 05 34", false},
-    {"red 00", "00 02 03 04 05 06", false},
-    {"repeated red", "01 02 03 04 05 05", false},
-    {"one digit", "1 02 03 04 05 06", false},
-    {"five reds", "01 02 03 04 05", false},
-    {"seven reds", "01 02 03 04 05 06 07", false},
-    {"double space", "01  02 03 04 05 06", false},
-    {"comma separated", "01,02,03,04,05,06", false},
-    {"full-width digit", "０1 02 03 04 05 06", false},
+    {"ascending", "01 05 12 20 23 31", true},         {"drawing order", "31 05 12 01 23 20", true},
+    {"33 is the top red", "01 02 03 04 05 33", true}, {"red 34", "01 02 03 04 05 34", false},
+    {"red 00", "00 02 03 04 05 06", false},           {"repeated red", "01 02 03 04 05 05", false},
+    {"one digit", "1 02 03 04 05 06", false},         {"five reds", "01 02 03 04 05", false},
+    {"seven reds", "01 02 03 04 05 06 07", false},    {"double space", "01  02 03 04 05 06", false},
+    {"comma separated", "01,02,03,04,05,06", false},  {"full-width digit", "０1 02 03 04 05 06", false},
 };
 
 TEST(DrawCheck, RedsAreSixDistinctTwoDigitNumbersInRange)

@@ -47,8 +47,9 @@ TEST(DrawStore, JudgesFreshnessByWeekdayAndDays)
     TempDataRoot root;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testsupport::writeDrawDatabase(root.paths, {makeDraw(1, QStringLiteral("2014001"), QString::fromLatin1(c.drawDate),
-                                                             QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+        testsupport::writeDrawDatabase(root.paths,
+                                       {makeDraw(1, QStringLiteral("2014001"), QString::fromLatin1(c.drawDate),
+                                                 QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
         DrawStore store(root.paths, QDate::fromString(QString::fromLatin1(c.today), Qt::ISODate));
         EXPECT_EQ(store.freshness(), c.expected);
         EXPECT_FALSE(store.needsPackage());
@@ -102,8 +103,8 @@ TEST(DrawStore, LoadsTheNewestRowsFirstUpToTheLimit)
         bool useCount;
         int expected;
     };
-    const LoadCase cases[] = {{3, 10, true, 3}, {3, 99, false, 3}, {100, 10, true, 10}, {100, 0, false, 5},
-                              {100, 60, true, 60}};
+    const LoadCase cases[] = {
+        {3, 10, true, 3}, {3, 99, false, 3}, {100, 10, true, 10}, {100, 0, false, 5}, {100, 60, true, 60}};
     TempDataRoot root;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows, count " << c.count);

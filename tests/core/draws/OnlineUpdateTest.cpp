@@ -25,8 +25,9 @@ std::string resultsPage(const QString& issue, const QString& dateText, const QSt
     for (const auto& n : numbers)
         block += QStringLiteral("<li class=\"ball\">") + n + QStringLiteral("</li>");
     block += QStringLiteral("</ul></div>");
-    const QString html = QStringLiteral("<html><body><h1>双色球第") + issue + QStringLiteral("期</h1><p>开奖日期") + dateText
-                         + QStringLiteral(" 兑奖截止日期：2011年3月4日</p>") + block + QStringLiteral("</body></html>");
+    const QString html = QStringLiteral("<html><body><h1>双色球第") + issue + QStringLiteral("期</h1><p>开奖日期") +
+                         dateText + QStringLiteral(" 兑奖截止日期：2011年3月4日</p>") + block +
+                         QStringLiteral("</body></html>");
     return common::encodeText(html, "GB2312").toStdString();
 }
 
@@ -47,7 +48,8 @@ struct OnlineUpdateTest : ::testing::Test
             root.paths, {makeDraw(1, issue, date, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     }
 
-    draws::DrawRecord run(const QDate& today, common::HttpLimits limits = {5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES})
+    draws::DrawRecord run(const QDate& today,
+                          common::HttpLimits limits = {5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES})
     {
         http.start();
         draws::DrawStore store(root.paths);
@@ -99,16 +101,20 @@ qsizetype indexOfIssue(const QString& issue)
 TEST_F(OnlineUpdateTest, SavesMissingDrawsInIssueOrderUntilTheNextPageIsMissing)
 {
     storeNewest(QStringLiteral("2010152"), QStringLiteral("2010-12-23"));
-    http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"), QStringLiteral("01 05 12 20 23 31 07")));
-    http.serve("/shtml/ssq/10154.shtml", resultsPage(QStringLiteral("2010154"), QStringLiteral("：2010年12月28日"), QStringLiteral("02 06 13 21 24 32 08")));
+    http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"),
+                                                     QStringLiteral("01 05 12 20 23 31 07")));
+    http.serve("/shtml/ssq/10154.shtml", resultsPage(QStringLiteral("2010154"), QStringLiteral("：2010年12月28日"),
+                                                     QStringLiteral("02 06 13 21 24 32 08")));
 
     const auto last = run(QDate(2010, 12, 31));
 
-    EXPECT_EQ(http.paths(), (QStringList{QStringLiteral("/shtml/ssq/10153.shtml"), QStringLiteral("/shtml/ssq/10154.shtml"),
-                                         QStringLiteral("/shtml/ssq/10155.shtml")}));
+    EXPECT_EQ(http.paths(),
+              (QStringList{QStringLiteral("/shtml/ssq/10153.shtml"), QStringLiteral("/shtml/ssq/10154.shtml"),
+                           QStringLiteral("/shtml/ssq/10155.shtml")}));
     for (const auto& agent : http.userAgents())
         EXPECT_EQ(agent, QString::fromLatin1(draws::RESULTS_USER_AGENT));
-    EXPECT_EQ(statusTexts, (QStringList{QStringLiteral("第：2010153数据保存成功！"), QStringLiteral("第：2010154数据保存成功！")}));
+    EXPECT_EQ(statusTexts,
+              (QStringList{QStringLiteral("第：2010153数据保存成功！"), QStringLiteral("第：2010154数据保存成功！")}));
     EXPECT_EQ(stopReason, QStringLiteral("no-page"));
     EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate);
     EXPECT_TRUE(message.isEmpty());
@@ -141,10 +147,10 @@ TEST_F(OnlineUpdateTest, AnUnreadablePageEndsTheRunWithoutSaving)
 {
     storeNewest(QStringLiteral("2010154"), QStringLiteral("2010-12-28"));
     // 15 digits: an extra number in the block.
-    http.serve("/shtml/ssq/10155.shtml",
-               resultsPage(QStringLiteral("2010155"), QStringLiteral("：2010年12月30日"), QStringLiteral("01 05 12 20 23 31 07 1")));
-    http.serve("/shtml/ssq/10156.shtml",
-               resultsPage(QStringLiteral("2010156"), QStringLiteral("：2011年1月4日"), QStringLiteral("01 05 12 20 23 31 07")));
+    http.serve("/shtml/ssq/10155.shtml", resultsPage(QStringLiteral("2010155"), QStringLiteral("：2010年12月30日"),
+                                                     QStringLiteral("01 05 12 20 23 31 07 1")));
+    http.serve("/shtml/ssq/10156.shtml", resultsPage(QStringLiteral("2010156"), QStringLiteral("：2011年1月4日"),
+                                                     QStringLiteral("01 05 12 20 23 31 07")));
     run(QDate(2010, 12, 31));
     EXPECT_EQ(stopReason, QStringLiteral("digit-count"));
     EXPECT_EQ(end, draws::OnlineUpdate::End::Refused);
@@ -247,13 +253,14 @@ TEST_F(OnlineUpdateTest, RequestsAreBoundedInTimeAndSize)
 TEST_F(OnlineUpdateTest, AFailedInsertIsReportedAndTheRunGoesOn)
 {
     // 2010154 is stored already (out of order), so its insert fails on the unique issue.
-    testsupport::writeDrawDatabase(
-        root.paths, {makeDraw(1, QStringLiteral("2010154"), QStringLiteral("2010-12-28"), QStringLiteral("01 02 03 04 05 06"),
-                              QStringLiteral("07")),
-                     makeDraw(2, QStringLiteral("2010152"), QStringLiteral("2010-12-23"), QStringLiteral("01 02 03 04 05 06"),
-                              QStringLiteral("07"))});
-    http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"), QStringLiteral("01 05 12 20 23 31 07")));
-    http.serve("/shtml/ssq/10154.shtml", resultsPage(QStringLiteral("2010154"), QStringLiteral("：2010年12月28日"), QStringLiteral("02 06 13 21 24 32 08")));
+    testsupport::writeDrawDatabase(root.paths, {makeDraw(1, QStringLiteral("2010154"), QStringLiteral("2010-12-28"),
+                                                         QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07")),
+                                                makeDraw(2, QStringLiteral("2010152"), QStringLiteral("2010-12-23"),
+                                                         QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+    http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"),
+                                                     QStringLiteral("01 05 12 20 23 31 07")));
+    http.serve("/shtml/ssq/10154.shtml", resultsPage(QStringLiteral("2010154"), QStringLiteral("：2010年12月28日"),
+                                                     QStringLiteral("02 06 13 21 24 32 08")));
     const auto last = run(QDate(2010, 12, 31));
     ASSERT_EQ(statusTexts.size(), 2);
     EXPECT_EQ(statusTexts[0], QStringLiteral("第：2010153数据保存成功！"));

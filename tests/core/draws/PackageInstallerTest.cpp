@@ -392,13 +392,17 @@ const RefusalCase kRefusals[] = {
          return t.input(QStringLiteral("h.csv"));
      }},
     {"CSV row with a bad date", "bad-row", "第 4 行",
-     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("d.csv"), 2, "2003003,2003-02-30,01 07 10 23 28 32,16\n"); }},
+     [](PackageInstallerTest& t) {
+         return t.csvWith(QStringLiteral("d.csv"), 2, "2003003,2003-02-30,01 07 10 23 28 32,16\n");
+     }},
     {"CSV row with a blue of 17", "bad-row", "第 5 行",
      [](PackageInstallerTest& t) {
          return t.csvWith(QStringLiteral("b.csv"), 3, "2003004,2003-03-06,04 06 07 10 13 25,17\n");
      }},
     {"CSV row with five fields", "bad-row", "第 2 行",
-     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("f.csv"), 0, "2003001,2003-02-23,10 11 12 13 26 28,11,x\n"); }},
+     [](PackageInstallerTest& t) {
+         return t.csvWith(QStringLiteral("f.csv"), 0, "2003001,2003-02-23,10 11 12 13 26 28,11,x\n");
+     }},
     {"CSV with a header only", "empty-table", nullptr,
      [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("e.csv"), 0); }},
     {"CSV that is a link to /dev/zero", "io", "不是普通文件",

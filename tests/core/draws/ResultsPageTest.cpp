@@ -9,9 +9,9 @@ namespace {
 QByteArray page(const QString& dateText, const QString& numberBlock)
 {
     const QString html = QStringLiteral("<html><head><meta charset=\"gb2312\"><title>双色球开奖</title></head><body>"
-                                        "<span class=\"span_left\">开奖日期")
-                         + dateText + QStringLiteral(" 兑奖截止日期：2011年3月4日</span>\r\n") + numberBlock
-                         + QStringLiteral("\r\n<div class=\"note\">本期销量 345678912 元</div></body></html>");
+                                        "<span class=\"span_left\">开奖日期") +
+                         dateText + QStringLiteral(" 兑奖截止日期：2011年3月4日</span>\r\n") + numberBlock +
+                         QStringLiteral("\r\n<div class=\"note\">本期销量 345678912 元</div></body></html>");
     bool ok = false;
     const QByteArray bytes = common::encodeText(html, "GB2312", &ok);
     EXPECT_TRUE(ok);
@@ -41,13 +41,15 @@ TEST(ResultsPage, ReadsDateAndNumbers)
     };
     const Case cases[] = {
         {"full-width colon", QStringLiteral("：2011年1月4日"), QDateTime(QDate(2011, 1, 4), QTime(20, 30, 1))},
-        {"spaces and a weekday", QStringLiteral("：  2014年12月30日 星期二  "), QDateTime(QDate(2014, 12, 30), QTime(20, 30, 1))},
-        {"text before the year", QStringLiteral("(北京时间) 2003年2月23日"), QDateTime(QDate(2003, 2, 23), QTime(20, 30, 1))},
+        {"spaces and a weekday", QStringLiteral("：  2014年12月30日 星期二  "),
+         QDateTime(QDate(2014, 12, 30), QTime(20, 30, 1))},
+        {"text before the year", QStringLiteral("(北京时间) 2003年2月23日"),
+         QDateTime(QDate(2003, 2, 23), QTime(20, 30, 1))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto draw = draws::parseResultsPage(page(c.dateText, balls(kReds, QStringLiteral("16"))),
-                                                  QStringLiteral("2011001"));
+        const auto draw =
+            draws::parseResultsPage(page(c.dateText, balls(kReds, QStringLiteral("16"))), QStringLiteral("2011001"));
         ASSERT_TRUE(draw.ok()) << draw.error().code.toStdString();
         EXPECT_EQ(draw->issue, QStringLiteral("2011001"));
         EXPECT_EQ(draw->drawTime, c.expected);
@@ -68,9 +70,8 @@ TEST(ResultsPage, RefusesPagesItCannotRead)
         const char* code;
     };
     const Case cases[] = {
-        {"15 digits: an extra number in the block", page(date, balls(kReds + QStringList{QStringLiteral("1")},
-                                                                     QStringLiteral("16"))),
-         "digit-count"},
+        {"15 digits: an extra number in the block",
+         page(date, balls(kReds + QStringList{QStringLiteral("1")}, QStringLiteral("16"))), "digit-count"},
         {"13 digits", page(date, balls(kReds, QStringLiteral("6"))), "digit-count"},
         {"block ends at its first closing div",
          page(date, QStringLiteral("<div class=\"ball_box01\"><div>03 19</div>07 25 12 33 16</div>")), "digit-count"},
@@ -80,9 +81,11 @@ TEST(ResultsPage, RefusesPagesItCannotRead)
          common::encodeText(QStringLiteral("开奖日期：2011年1月4日 兑奖截止日期 <div class=\"ball_box01\"><li>03</li>"),
                             "GB2312"),
          "no-block-end"},
-        {"no draw date", common::encodeText(QString(QStringLiteral("兑奖截止日期") + good), "GB2312"), "no-date-marker"},
+        {"no draw date", common::encodeText(QString(QStringLiteral("兑奖截止日期") + good), "GB2312"),
+         "no-date-marker"},
         {"deadline only before the date",
-         common::encodeText(QString(QStringLiteral("兑奖截止日期：2011年3月4日 开奖日期：2011年1月4日") + good), "GB2312"),
+         common::encodeText(QString(QStringLiteral("兑奖截止日期：2011年3月4日 开奖日期：2011年1月4日") + good),
+                            "GB2312"),
          "no-deadline-marker"},
         {"no year between the markers", page(QStringLiteral("：待定"), good), "bad-date"},
         {"impossible date", page(QStringLiteral("：2011年2月30日"), good), "bad-date"},
@@ -171,7 +174,8 @@ TEST(ResultsPage, OnlyAPageForTheAskedIssueWithAPlausibleDrawIsStored)
         const char* code; // empty: accepted
     };
     const Case cases[] = {
-        {"the asked issue, drawn after the newest", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), ""},
+        {"the asked issue, drawn after the newest", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"),
+         ""},
         {"drawn today", fetched("2026097", today, "01 05 12 20 23 31", "16"), ""},
         {"names no issue", fetched("", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "no-issue"},
         {"names another issue", fetched("2026050", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "issue-mismatch"},

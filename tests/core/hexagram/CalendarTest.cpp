@@ -216,12 +216,13 @@ TEST(Calendar, TheFourthMonthOf1906StartsOnThePublishedDay)
         bool leap = false;
     };
     const DayCase cases[] = {
-        {{1906, 3, 24, 12, 0, 0}, 2, 30}, {{1906, 3, 25, 0, 0, 0}, 3, 1},   {{1906, 4, 22, 12, 0, 0}, 3, 29},
+        {{1906, 3, 24, 12, 0, 0}, 2, 30}, {{1906, 3, 25, 0, 0, 0}, 3, 1},     {{1906, 4, 22, 12, 0, 0}, 3, 29},
         {{1906, 4, 23, 0, 0, 0}, 3, 30},  {{1906, 4, 23, 23, 59, 59}, 3, 30}, {{1906, 4, 24, 0, 0, 0}, 4, 1},
-        {{1906, 4, 25, 12, 0, 0}, 4, 2},  {{1906, 5, 22, 12, 0, 0}, 4, 29}, {{1906, 5, 23, 12, 0, 0}, 4, 1, true},
+        {{1906, 4, 25, 12, 0, 0}, 4, 2},  {{1906, 5, 22, 12, 0, 0}, 4, 29},   {{1906, 5, 23, 12, 0, 0}, 4, 1, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.date.month) + "-" + std::to_string(c.date.day) + " " + std::to_string(c.date.hour));
+        SCOPED_TRACE(std::to_string(c.date.month) + "-" + std::to_string(c.date.day) + " " +
+                     std::to_string(c.date.hour));
         const CalendarAnswer a = pillarsAt(c.date);
         EXPECT_EQ(a.lunarYear, 1906);
         EXPECT_EQ(a.lunarMonth, c.month);

@@ -116,7 +116,8 @@ TEST(BetList, StreamsTheSameTextInAnyChunkSizeAndLineEnd)
         withLf.replace("\r\n", "\n");
         for (const auto lineEnd : {BetList::LineEnd::CrLf, BetList::LineEnd::Lf}) {
             for (qsizetype chunk : {1024, 4000, 1 << 20}) {
-                SCOPED_TRACE(testing::Message() << name << ", chunk " << chunk << (lineEnd == BetList::LineEnd::Lf ? ", LF" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << name << ", chunk " << chunk << (lineEnd == BetList::LineEnd::Lf ? ", LF" : ""));
                 QByteArray streamed;
                 int calls = 0;
                 ASSERT_TRUE(list->writeUtf8(

@@ -20,15 +20,15 @@ TEST(BetLine, ReadsSixDistinctRedsOfOneOrTwoDigits)
         {"01 05 12 20 23 31", {1, 5, 12, 20, 23, 31}},
         {"1,5,12,20,23,31", {1, 5, 12, 20, 23, 31}},
         {" 33  1, 2 ,3 4 5 ", {33, 1, 2, 3, 4, 5}},
-        {"01 05 12 20 23", {}},          // five
-        {"01 05 12 20 23 31 02", {}},    // seven
-        {"01 05 12 20 23 05", {}},       // a red twice
-        {"1 5 12 20 23 05", {}},         // the same red written two ways
-        {"00 05 12 20 23 31", {}},       // below 1
-        {"01 05 12 20 23 34", {}},       // above 33
-        {"001 05 12 20 23 31", {}},      // three digits
+        {"01 05 12 20 23", {}},       // five
+        {"01 05 12 20 23 31 02", {}}, // seven
+        {"01 05 12 20 23 05", {}},    // a red twice
+        {"1 5 12 20 23 05", {}},      // the same red written two ways
+        {"00 05 12 20 23 31", {}},    // below 1
+        {"01 05 12 20 23 34", {}},    // above 33
+        {"001 05 12 20 23 31", {}},   // three digits
         {"01 05 12 20 23 3x", {}},
-        {"01\t05 12 20 23 31", {}},      // only spaces and commas set reds apart
+        {"01\t05 12 20 23 31", {}}, // only spaces and commas set reds apart
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -66,13 +66,15 @@ TEST(BetLine, TakesTheLastTwoBytesAsTheBlueAfterOneSeparator)
         {"1,5,12,20,23,31+07", true, '+', "07"},
         {"01 05 12 20 23 31| 7", true, '|', " 7"},
         {"01 05 12 20 23 31 |07", true, '|', "07"},
-        {"01 05 12 20 23 31|  ", false, 0, ""},  // no digit in the blue
+        {"01 05 12 20 23 31|  ", false, 0, ""}, // no digit in the blue
         {"01 05 12 20 23 31|ab", false, 0, ""},
-        {"01 05 12 20 23 31 07", false, 0, ""},  // a space is no separator
-        {"01 05 12 20 23 31,07", false, 0, ""},  // nor a comma
-        {"01 05 12 20 23 3107", false, 0, ""},   // nor a digit
+        {"01 05 12 20 23 31 07", false, 0, ""}, // a space is no separator
+        {"01 05 12 20 23 31,07", false, 0, ""}, // nor a comma
+        {"01 05 12 20 23 3107", false, 0, ""},  // nor a digit
         {"01 05 12 20 23 07", false, 0, ""},
-        {"01 05 12 20 23 31\x7f" "07", false, 0, ""},
+        {"01 05 12 20 23 31\x7f"
+         "07",
+         false, 0, ""},
         {"12:07", false, 0, ""},
         {"3.07", false, 0, ""},
         {"", false, 0, ""},
@@ -95,9 +97,9 @@ TEST(BetLine, TakesTheLastTwoBytesAsTheBlueAfterOneSeparator)
 
 TEST(BetLine, DrawnRedMaskReadsWholeNumbers)
 {
-    EXPECT_EQ(numbers::drawnRedMask("01 05 12 20 23 31"),
-              (quint64(1) << 1) | (quint64(1) << 5) | (quint64(1) << 12) | (quint64(1) << 20) | (quint64(1) << 23)
-                  | (quint64(1) << 31));
+    EXPECT_EQ(numbers::drawnRedMask("01 05 12 20 23 31"), (quint64(1) << 1) | (quint64(1) << 5) | (quint64(1) << 12) |
+                                                              (quint64(1) << 20) | (quint64(1) << 23) |
+                                                              (quint64(1) << 31));
     EXPECT_EQ(numbers::drawnRedMask("7,x, 40 007 33"), (quint64(1) << 7) | (quint64(1) << 33));
     EXPECT_EQ(numbers::drawnRedMask(""), 0u);
 }
@@ -105,7 +107,8 @@ TEST(BetLine, DrawnRedMaskReadsWholeNumbers)
 namespace {
 
 /// The lines a reader with `limit` gives for `text` fed in pieces of `piece` bytes.
-std::vector<std::string> linesOf(const std::string& text, std::size_t piece, std::size_t limit, quint64* overlong = nullptr)
+std::vector<std::string> linesOf(const std::string& text, std::size_t piece, std::size_t limit,
+                                 quint64* overlong = nullptr)
 {
     LineReader reader(limit);
     std::vector<std::string> lines;
@@ -132,6 +135,6 @@ TEST(LineReader, CutsLinesAtLfWhateverThePieces)
         EXPECT_EQ(overlong, 1u);
     }
     EXPECT_TRUE(linesOf("", 1, 5).empty());
-    EXPECT_EQ(linesOf("x\n", 1, 5), std::vector<std::string>{"x"}); // a final LF adds no line
+    EXPECT_EQ(linesOf("x\n", 1, 5), std::vector<std::string>{"x"});  // a final LF adds no line
     EXPECT_EQ(linesOf("1234567", 2, 5), std::vector<std::string>{}); // an overlong last line
 }

@@ -56,7 +56,8 @@ TEST(NumberList, RemoveNumberTakesWholeElements)
 {
     for (const auto& c : kRemoveCases) {
         SCOPED_TRACE(c.list + std::string(" - ") + c.x);
-        EXPECT_EQ(numbers::removeNumber(QString::fromUtf8(c.list), QString::fromUtf8(c.x)), QString::fromUtf8(c.expected));
+        EXPECT_EQ(numbers::removeNumber(QString::fromUtf8(c.list), QString::fromUtf8(c.x)),
+                  QString::fromUtf8(c.expected));
     }
 }
 
@@ -89,8 +90,9 @@ TEST(NumberStats, DescribeDrawWritesTheStatisticsLine)
     EXPECT_TRUE(stats.text().isEmpty());
     stats.describeDraw(testsupport::makeDraw(1, QStringLiteral("2014035"), QStringLiteral("2014-03-25"),
                                              QStringLiteral("01 05 12 20 23 31"), QStringLiteral("07")));
-    EXPECT_EQ(stats.text(), QStringLiteral("第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 "
-                                           "质合比为4:2 和值为92\r\n"));
+    EXPECT_EQ(stats.text(),
+              QStringLiteral("第:2014035期数据:红球号【01 05 12 20 23 31】,蓝球号【07】  奇偶比为4:2 大小比为3:3 "
+                             "质合比为4:2 和值为92\r\n"));
     stats.describeDraw(testsupport::makeDraw(2, QStringLiteral("2014036"), QStringLiteral("2014-03-27"),
                                              QStringLiteral("02 04 06 08 10 12"), QStringLiteral("16")));
     EXPECT_TRUE(stats.text().startsWith(QStringLiteral("第:2014036期")));

@@ -66,14 +66,14 @@ TEST(NextIssue, UpcomingDrawDayIsTodayOnADrawDayBeforeHalfPastNine)
     const Case cases[] = {
         {QDateTime(QDate(2014, 3, 16), QTime(0, 0)), QDate(2014, 3, 16)},
         {QDateTime(QDate(2014, 3, 16), QTime(21, 29, 59)), QDate(2014, 3, 16)},
-        {QDateTime(QDate(2014, 3, 16), QTime(21, 30)), QDate(2014, 3, 18)},     // Sunday evening: Tuesday
-        {QDateTime(QDate(2014, 3, 17), QTime(9, 0)), QDate(2014, 3, 18)},       // Monday
-        {QDateTime(QDate(2014, 3, 18), QTime(23, 0)), QDate(2014, 3, 20)},      // Tuesday night: Thursday
-        {QDateTime(QDate(2014, 3, 19), QTime(10, 0, 49)), QDate(2014, 3, 20)},  // Wednesday
-        {QDateTime(QDate(2014, 3, 20), QTime(22, 0)), QDate(2014, 3, 23)},      // Thursday night: Sunday
-        {QDateTime(QDate(2014, 3, 21), QTime(12, 0)), QDate(2014, 3, 23)},      // Friday
-        {QDateTime(QDate(2014, 3, 22), QTime(12, 0)), QDate(2014, 3, 23)},      // Saturday
-        {QDateTime(QDate(2014, 12, 30), QTime(21, 45)), QDate(2015, 1, 1)},     // across the year
+        {QDateTime(QDate(2014, 3, 16), QTime(21, 30)), QDate(2014, 3, 18)},    // Sunday evening: Tuesday
+        {QDateTime(QDate(2014, 3, 17), QTime(9, 0)), QDate(2014, 3, 18)},      // Monday
+        {QDateTime(QDate(2014, 3, 18), QTime(23, 0)), QDate(2014, 3, 20)},     // Tuesday night: Thursday
+        {QDateTime(QDate(2014, 3, 19), QTime(10, 0, 49)), QDate(2014, 3, 20)}, // Wednesday
+        {QDateTime(QDate(2014, 3, 20), QTime(22, 0)), QDate(2014, 3, 23)},     // Thursday night: Sunday
+        {QDateTime(QDate(2014, 3, 21), QTime(12, 0)), QDate(2014, 3, 23)},     // Friday
+        {QDateTime(QDate(2014, 3, 22), QTime(12, 0)), QDate(2014, 3, 23)},     // Saturday
+        {QDateTime(QDate(2014, 12, 30), QTime(21, 45)), QDate(2015, 1, 1)},    // across the year
         {QDateTime(), QDate()},
     };
     for (const auto& c : cases) {

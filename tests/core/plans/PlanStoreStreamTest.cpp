@@ -65,8 +65,8 @@ TEST(PlanStore, StreamedInsertIsAllOrNothing)
     testsupport::TempDataRoot root;
     PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
     const QByteArray text = "01 02 03 04 05 06|07\r\n";
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"1"_s), text.size() + 1, streamOf(text, 4)));  // too short
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"2"_s), text.size() - 1, streamOf(text, 4)));  // too long
+    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"1"_s), text.size() + 1, streamOf(text, 4))); // too short
+    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"2"_s), text.size() - 1, streamOf(text, 4))); // too long
     EXPECT_FALSE(store.insertPlanStreamed(planFor(u"3"_s), text.size(), [](const auto&) { return false; }));
     EXPECT_TRUE(store.planRows().isEmpty());
     EXPECT_TRUE(store.insertPlanStreamed(planFor(u"4"_s), 0, streamOf({}, 4)));

@@ -62,8 +62,9 @@ TEST(PlanStore, FreshFolderGetsBothTablesAndOneSystemRow)
     db.open(file);
     auto q = db.prepare("SELECT sql FROM sqlite_master WHERE name = 'planTable'");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.columnText(0), QStringLiteral("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, "
-                                              "pqhao TEXT(7), pfs INTEGER, presult TEXT)"));
+    EXPECT_EQ(q.columnText(0),
+              QStringLiteral("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, "
+                             "pqhao TEXT(7), pfs INTEGER, presult TEXT)"));
     db.close();
 
     // Opening the existing file again creates nothing and adds no row; updateTime stays the zero date-time.

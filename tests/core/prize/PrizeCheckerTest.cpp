@@ -91,7 +91,7 @@ TEST(PrizeChecker, CountsRedsAsWholeNumbers)
 {
     EXPECT_EQ(prize::countMatches(kReds, {u"1"_s}), 1);
     EXPECT_EQ(prize::countMatches(kReds, {u"2"_s, u"3"_s, u"0"_s}), 0); // not inside 12, 23 or 20
-    EXPECT_EQ(prize::countMatches(kReds, {u"05"_s, u"05"_s}), 2);      // each element on its own
+    EXPECT_EQ(prize::countMatches(kReds, {u"05"_s, u"05"_s}), 2);       // each element on its own
     EXPECT_EQ(prize::countMatches(kReds, {u"02"_s, u"13"_s, u"21"_s}), 0);
     EXPECT_EQ(prize::countMatches(kReds, {u"12 20"_s, u"001"_s, u"x"_s, u""_s}), 0);
     EXPECT_EQ(prize::countMatches(kReds, {}), 0);
@@ -102,8 +102,9 @@ TEST(PrizeChecker, ChecksAWholeTextInItsOrder)
     // Two heading lines, comma bets, a note, bare LF line ends and a last line without any.
     const QString text = u"模拟选号方案\r\n红球,蓝球\r\n01,05,12,20,23,31+07\r\n\r\n02,03,04,06,07,08|07\n"
                          u"01 05 12 20 02 03|08\r\n注：仅供参考\r\n01 05 12 20 23 02|07"_s;
-    EXPECT_EQ(PrizeChecker::checkBets(kReds, kBlue, text),
-              u"一等奖:01,05,12,20,23,31+07\r\n六等奖:02,03,04,06,07,08|07\r\n五等奖:01 05 12 20 02 03|08\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
+    EXPECT_EQ(
+        PrizeChecker::checkBets(kReds, kBlue, text),
+        u"一等奖:01,05,12,20,23,31+07\r\n六等奖:02,03,04,06,07,08|07\r\n五等奖:01 05 12 20 02 03|08\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
     EXPECT_TRUE(PrizeChecker::checkBets(kReds, kBlue, u""_s).isEmpty());
 }
 
@@ -141,9 +142,8 @@ TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsEveryTier)
     const QString all = PrizeChecker::checkBets(kReds, kBlue, text);
     const QString firstThree = all.section(u"\r\n"_s, 0, 2) + u"\r\n"_s;
     EXPECT_EQ(checker.resultText(),
-              firstThree
-                  + u"……本次对奖共 5 注中奖（一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 1 注，"
-                    u"六等奖 3 注），以上只列出前 3 注。\r\n"_s);
+              firstThree + u"……本次对奖共 5 注中奖（一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 1 注，"
+                           u"六等奖 3 注），以上只列出前 3 注。\r\n"_s);
     EXPECT_EQ(checker.summary(), u"本次对奖共检查 5 注，5 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，"
                                  u"四等奖 0 注，五等奖 1 注，六等奖 3 注。"_s);
 
@@ -171,7 +171,8 @@ TEST(PrizeChecker, OddTextIsCheckedLineByLine)
     for (qsizetype pos = 0; pos < text.size(); pos += 4093)
         checker.feed({text.constData() + pos, static_cast<std::size_t>(std::min<qsizetype>(4093, text.size() - pos))});
     checker.finish();
-    EXPECT_EQ(QString::fromUtf8(checker.results()), u"一等奖:01 05 12 20 23 31|07\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
+    EXPECT_EQ(QString::fromUtf8(checker.results()),
+              u"一等奖:01 05 12 20 23 31|07\r\n三等奖:01 05 12 20 23 02|07\r\n"_s);
     EXPECT_EQ(checker.betLines(), 2u);
     EXPECT_EQ(checker.overlongLines(), 1u);
 }

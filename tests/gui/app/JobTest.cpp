@@ -215,8 +215,7 @@ TEST(Job, StatusLineNamesTheRunningJob)
     EXPECT_EQ(label->text(), u"之前"_s);
 
     // A result that writes its own text keeps it.
-    ASSERT_TRUE(job.start([](const common::TaskControl&) { return 0; },
-                          [&](int) { status.setText(u"共中奖0注"_s); }));
+    ASSERT_TRUE(job.start([](const common::TaskControl&) { return 0; }, [&](int) { status.setText(u"共中奖0注"_s); }));
     EXPECT_EQ(label->text(), u"正在过滤…"_s);
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(label->text(), u"共中奖0注"_s);

@@ -40,7 +40,8 @@ std::string readFile(const QString& path)
 
 std::string resultsPage(const QString& issue, const QString& date, const QString& numbers)
 {
-    QString html = QStringLiteral("<h1>第") + issue + QStringLiteral("期</h1><p>开奖日期：") + date + QStringLiteral(" 兑奖截止日期：略</p><div class=\"ball_box01\">");
+    QString html = QStringLiteral("<h1>第") + issue + QStringLiteral("期</h1><p>开奖日期：") + date +
+                   QStringLiteral(" 兑奖截止日期：略</p><div class=\"ball_box01\">");
     for (const auto& n : numbers.split(u' '))
         html += QStringLiteral("<li>") + n + QStringLiteral("</li>");
     html += QStringLiteral("</div>");
@@ -111,7 +112,8 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     online = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return chain->balloon()->isVisible(); }, 5000));
     EXPECT_EQ(chain->balloon()->text(),
-              QStringLiteral("软件初次启动时将自动更新开奖数据，根据您的网络状况可能需要几十秒钟或者更多时间不等！请稍候..."));
+              QStringLiteral(
+                  "软件初次启动时将自动更新开奖数据，根据您的网络状况可能需要几十秒钟或者更多时间不等！请稍候..."));
     EXPECT_EQ(chain->balloon()->duration(), 10000);
     // The tip stands above the status line it points at, wholly on the screen.
     auto* label = f->find<QWidget>(QStringLiteral("tsLable"));
@@ -207,7 +209,8 @@ TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
     make();
     const QString today = now.date().toString(Qt::ISODate);
     testsupport::writeDrawDatabase(
-        f->root.paths, {makeDraw(1, QStringLiteral("2010001"), today, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+        f->root.paths,
+        {makeDraw(1, QStringLiteral("2010001"), today, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 5000));
     EXPECT_EQ(status(), QStringLiteral("您的数据为最新数据,无需更新,请单击【周易预测】进行预测吧!"));
@@ -225,14 +228,16 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
 {
     // The newest stored draw is the last of 2025; the first two of 2026 are on the site.
     now = QDateTime(QDate(2026, 1, 8), QTime(12, 0));
-    http.server.Get("/shtml/ssq/25152.shtml", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    http.server.Get("/shtml/ssq/25152.shtml",
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     http.serve("/shtml/ssq/26001.shtml", resultsPage(QStringLiteral("2026001"), QStringLiteral("2026年1月1日"),
                                                      QStringLiteral("01 05 12 20 23 31 07")));
     http.serve("/shtml/ssq/26002.shtml", resultsPage(QStringLiteral("2026002"), QStringLiteral("2026年1月4日"),
                                                      QStringLiteral("02 06 13 21 24 32 08")));
     make();
-    testsupport::writeDrawDatabase(f->root.paths, {makeDraw(1, QStringLiteral("2025151"), QStringLiteral("2025-12-30"),
-                                                            QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+    testsupport::writeDrawDatabase(f->root.paths,
+                                   {makeDraw(1, QStringLiteral("2025151"), QStringLiteral("2025-12-30"),
+                                             QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
     // The page after the newest answers late, so the status line can be seen naming it.
     http.server.Get("/shtml/ssq/26003.shtml", [](const httplib::Request&, httplib::Response& res) {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -255,8 +260,9 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
 TEST_F(StartupChainTest, ARefusedPageStopsTheUpdateAndSaysWhy)
 {
     const auto& real = testsupport::realDraws();
-    http.server.Get(R"(/.*)", [page = testsupport::resultsPageOf(real.last()).toStdString()](
-                                  const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+    http.server.Get(R"(/.*)",
+                    [page = testsupport::resultsPageOf(real.last()).toStdString()](
+                        const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
     make();
     testsupport::writeDrawDatabase(f->root.paths, real.mid(real.size() - 5));
     chain->start();
@@ -286,8 +292,10 @@ TEST_F(StartupChainTest, WithoutANetworkTheBuiltinHistoryOpensTheProgramAndIsUpd
 {
     const auto& real = testsupport::realDraws();
     const QList<draws::DrawRecord> newer = {
-        testsupport::makeDraw(0, QStringLiteral("2026097"), QStringLiteral("2026-08-23"), QStringLiteral("02 09 14 20 27 33"), QStringLiteral("05")),
-        testsupport::makeDraw(0, QStringLiteral("2026098"), QStringLiteral("2026-08-25"), QStringLiteral("04 07 11 18 25 30"), QStringLiteral("12")),
+        testsupport::makeDraw(0, QStringLiteral("2026097"), QStringLiteral("2026-08-23"),
+                              QStringLiteral("02 09 14 20 27 33"), QStringLiteral("05")),
+        testsupport::makeDraw(0, QStringLiteral("2026098"), QStringLiteral("2026-08-25"),
+                              QStringLiteral("04 07 11 18 25 30"), QStringLiteral("12")),
     };
     http.serveResultsPages(newer);
     make();
@@ -302,11 +310,11 @@ TEST_F(StartupChainTest, WithoutANetworkTheBuiltinHistoryOpensTheProgramAndIsUpd
 
     // The network appears: the newer draws come in the background.
     online = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return draws::DrawStore(f->root.paths).allDraws().size() == real.size() + 2; },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return draws::DrawStore(f->root.paths).allDraws().size() == real.size() + 2; }, 10000));
     // The worker's texts reach the status line queued; the last one is the outcome.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); },
-                                5000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); }, 5000))
         << status().toStdString();
     EXPECT_FALSE(chain->isUpdating());
     EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().last().qihao, QStringLiteral("2026098"));
@@ -325,10 +333,11 @@ TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
     EXPECT_TRUE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return draws::DrawStore(f->root.paths).allDraws().size() == testsupport::realDraws().size() + 1; }, 10000));
+        [&] { return draws::DrawStore(f->root.paths).allDraws().size() == testsupport::realDraws().size() + 1; },
+        10000));
     // The worker's texts reach the status line queued; the last one is the outcome.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); },
-                                5000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); }, 5000))
         << status().toStdString();
     EXPECT_FALSE(chain->isUpdating());
     EXPECT_TRUE(f->find<QWidget>(QStringLiteral("s_mndjButton"))->isEnabled());

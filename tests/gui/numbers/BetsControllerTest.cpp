@@ -76,9 +76,9 @@ TEST(BetsController, EmptyBoxesGetTheirMessages)
     f.click(u"s_mntzButton"_s, u"01,02,03,04,05,06"_s, u" "_s);
     f.list()->setText(u"   "_s); // spaces only (a line break would count as content)
     f.click(u"s_zhinengButton"_s);
-    EXPECT_EQ(f.prompter.messages,
-              QStringList({u"系统未提供红色号号码,至少六个,且以逗号分割!"_s, u"系统未提供蓝号号码,至少一个,多个以逗号分割!"_s,
-                           u"您未进行组号,或者所组成的号码小于1组号码!"_s}));
+    EXPECT_EQ(f.prompter.messages, QStringList({u"系统未提供红色号号码,至少六个,且以逗号分割!"_s,
+                                                u"系统未提供蓝号号码,至少一个,多个以逗号分割!"_s,
+                                                u"您未进行组号,或者所组成的号码小于1组号码!"_s}));
     EXPECT_EQ(f.prompter.captions.value(0), u"信息："_s);
     EXPECT_EQ(f.page()->guaJia()->currentWidget()->objectName(), u"zouhao"_s);
     EXPECT_TRUE(f.label().isEmpty());
@@ -126,7 +126,8 @@ TEST(BetsController, RecommendFillsTheThreeBoxes)
     f.controller()->recommend(3, 5);
     EXPECT_EQ(f.find<QLineEdit>(u"电话框"_s)->text().size(), 29);
     EXPECT_EQ(f.find<QLineEdit>(u"QQ框"_s)->text().size(), 8);
-    EXPECT_TRUE(f.find<QPlainTextEdit>(u"编辑框6"_s)->toPlainText().endsWith(u"数据由http://127.0.0.1:9/提供，仅供参考！"_s));
+    EXPECT_TRUE(
+        f.find<QPlainTextEdit>(u"编辑框6"_s)->toPlainText().endsWith(u"数据由http://127.0.0.1:9/提供，仅供参考！"_s));
     EXPECT_EQ(f.window->statusLabel()->text(), u"恭喜您!系统已为您荐号完毕..."_s);
 }
 
@@ -180,7 +181,9 @@ TEST(BetsController, BetsPageLeadsBackAndKeepsTheFocus)
     filter->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(filter->hasFocus());
     f.click(u"s_zhinengButton"_s);
-    EXPECT_TRUE(filter->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_TRUE(filter->hasFocus()) << (QApplication::focusWidget()
+                                            ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
 
     // Back to the recommended numbers, still filled, without casting again.
     f.find<QAbstractButton>(u"s_backButton"_s)->click();

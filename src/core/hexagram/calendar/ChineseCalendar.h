@@ -20,13 +20,13 @@ struct CivilTime
 struct CalendarAnswer
 {
     bool inRange = false;
-    int yearNumber = 0;  ///< sexagenary number 1..60 (甲子 = 1 ... 癸亥 = 60)
+    int yearNumber = 0; ///< sexagenary number 1..60 (甲子 = 1 ... 癸亥 = 60)
     int monthNumber = 0;
     int dayNumber = 0;
     int hourNumber = 0;
-    int lunarYear = 0;   ///< Gregorian year in which the lunar year began
-    int lunarMonth = 0;  ///< 1..12
-    int lunarDay = 0;    ///< 1..30
+    int lunarYear = 0;  ///< Gregorian year in which the lunar year began
+    int lunarMonth = 0; ///< 1..12
+    int lunarDay = 0;   ///< 1..30
     bool leapMonth = false;
 };
 
