@@ -9,8 +9,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QRadioButton>
 
 #include "gui/app/AboutDialog.h"
+#include "gui/app/BalloonTip.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/SplashWindow.h"
@@ -18,6 +22,7 @@
 #include "gui/GuiFixtures.h"
 
 using testsupport::MainWindowFixture;
+using namespace Qt::Literals::StringLiterals;
 
 TEST(MainWindow, HasEveryControlOfItsDesign)
 {
@@ -231,9 +236,12 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
         EXPECT_EQ(geometryOf(f, u"fxbox"), QRect(4, 2, page.width() - 8, 120));
         const QRect gua = geometryOf(f, u"guaJia");
         const QRect report = geometryOf(f, u"g_Xiang_Box");
-        EXPECT_EQ(report, QRect(1, 1, gua.width() - 2, gua.height() - 175 - 11));
-        EXPECT_EQ(geometryOf(f, u"分组框6"), QRect(1, report.bottom() + 1 + 5, report.width(), 175));
-        EXPECT_EQ(geometryOf(f, u"分组框1"), QRect(1, 1, 300, page.height() - 6));
+        // The numbers group is as tall as its five selected bets need, at least 175.
+        const int numbersHeight = geometryOf(f, u"分组框6").height();
+        EXPECT_GE(numbersHeight, 175);
+        EXPECT_EQ(report, QRect(1, 1, gua.width() - 2, gua.height() - numbersHeight - 11));
+        EXPECT_EQ(geometryOf(f, u"分组框6"), QRect(1, report.bottom() + 1 + 5, report.width(), numbersHeight));
+        EXPECT_EQ(geometryOf(f, u"分组框1"), QRect(1, 1, 300, gua.height() - 4));
         EXPECT_EQ(geometryOf(f, u"透明标签24").x(), 311);
         const QRect list = geometryOf(f, u"分组框3");
         EXPECT_EQ(list, QRect(5, 5, page.width() - 20 - 280, page.height() - 32 - 16));
@@ -250,6 +258,94 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
     // A page area narrower than 600 pixels puts the picture at a negative left (cut at the frame's edge).
     EXPECT_LT(geometryOf(f, u"wt").x(), 0);
     EXPECT_EQ(geometryOf(f, u"wt").x(), (geometryOf(f, u"m_pic").width() - 600) / 2);
+}
+
+namespace {
+
+/// Every visible control of `page` that reaches past the page's edges, or that is too small for its own
+/// text (a radio button or a check box). The insides of scroll areas and combo boxes are theirs to place.
+QStringList overflowingControls(QWidget* page)
+{
+    QStringList faults;
+    const QRect bounds = page->rect();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page) || w->isWindow())
+            continue;
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            inner = inner || qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QComboBox*>(p) ||
+                    qobject_cast<QAbstractSpinBox*>(p);
+        if (inner)
+            continue;
+        const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (!bounds.contains(r))
+            faults << name + u" past the page"_s;
+        if (qobject_cast<QRadioButton*>(w) && w->width() < w->sizeHint().width())
+            faults << name + u" cuts its text"_s;
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST(MainWindow, NoControlLeavesItsPageAtAnySize)
+{
+    MainWindowFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* guaJia = f.find<gui::PageControl>(u"guaJia"_s);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "961x560");
+        if (maximised) {
+            f.window->showMaximized();
+        } else {
+            f.window->showNormal();
+            f.window->resize(961, 560);
+        }
+        QCoreApplication::processEvents();
+        for (int page = 0; page < f.window->mainJia()->count(); ++page) {
+            f.window->mainJia()->setCurrentIndex(page);
+            QWidget* shown = f.window->mainJia()->currentWidget();
+            EXPECT_EQ(overflowingControls(shown).join(u", "_s).toStdString(), "") << page;
+            if (shown != guaJia->parentWidget())
+                continue;
+            for (int tab = 0; tab < guaJia->count(); ++tab) {
+                guaJia->setCurrentIndex(tab);
+                EXPECT_EQ(overflowingControls(guaJia->currentWidget()).join(u", "_s).toStdString(), "")
+                    << guaJia->pageText(tab).toStdString();
+            }
+        }
+        // The selected bets box shows its five bets whole.
+        auto* selected = f.find<QPlainTextEdit>(u"编辑框6"_s);
+        EXPECT_GE(selected->viewport()->height(), 5 * QFontMetrics(selected->font()).lineSpacing());
+    }
+}
+
+TEST(MainWindow, ProgressBarSitsInTheStatusLineAndShowsOnlyForWork)
+{
+    MainWindowFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    for (const QSize size : {QSize(961, 560), QSize(1366, 768)}) {
+        f.window->showNormal();
+        f.window->resize(size);
+        QCoreApplication::processEvents();
+        QProgressBar* bar = f.window->progressBar();
+        QLabel* status = f.window->statusLabel();
+        EXPECT_EQ(bar->parentWidget(), status);
+        EXPECT_TRUE(status->rect().contains(bar->geometry()));
+        EXPECT_FALSE(bar->isVisible());
+
+        // While it shows, the status text stops short of it.
+        f.context->statusTitle().showProgress(true);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_LE(status->contentsRect().right(), bar->geometry().left());
+        f.context->statusTitle().showProgress(false);
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_EQ(status->contentsRect(), status->rect());
+    }
 }
 
 TEST(MainWindow, SystemCloseAsksAndCloseButtonDoesNot)
@@ -329,4 +425,21 @@ TEST(AboutDialog, ShowsTheProductAndItsLinks)
     about.show();
     QTest::mouseClick(about.findChild<QAbstractButton*>(QStringLiteral("s_closeAboutButton")), Qt::LeftButton);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST(BalloonTip, LetsClicksThroughAndHasRoundCornersWithoutTranslucency)
+{
+    gui::BalloonTip tip;
+    tip.showText(QPoint(100, 100), u"请点击此处开始预测"_s);
+    ASSERT_TRUE(tip.isVisible());
+    // Clicks reach the button below the tip.
+    EXPECT_TRUE(tip.windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(tip.testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The window itself is rounded: nothing is drawn in the corners.
+    EXPECT_FALSE(tip.testAttribute(Qt::WA_TranslucentBackground));
+    const QRegion shape = tip.mask();
+    EXPECT_TRUE(shape.contains(tip.rect().center()));
+    for (const QPoint corner :
+         {tip.rect().topLeft(), tip.rect().topRight(), tip.rect().bottomLeft(), tip.rect().bottomRight()})
+        EXPECT_FALSE(shape.contains(corner));
 }

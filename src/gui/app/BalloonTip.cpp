@@ -4,17 +4,27 @@
 #include <QLabel>
 #include <QScreen>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace gui {
 
+namespace {
+
+constexpr qreal kCornerRadius = 6;
+
+} // namespace
+
 BalloonTip::BalloonTip(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Clicks go through the tip to what lies below it (the button it points to); its rounded shape is a
+    // window mask, so without a compositor its corners are not drawn black.
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setObjectName(QStringLiteral("qq"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(this);
     m_label->setWordWrap(true);
     m_label->setMaximumWidth(320);
@@ -50,10 +60,12 @@ QString BalloonTip::text() const
     return m_label->text();
 }
 
-void BalloonTip::mousePressEvent(QMouseEvent*)
+void BalloonTip::resizeEvent(QResizeEvent* event)
 {
-    m_hideTimer->stop();
-    hide();
+    QWidget::resizeEvent(event);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void BalloonTip::paintEvent(QPaintEvent*)
@@ -62,7 +74,7 @@ void BalloonTip::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QColor(0x8a, 0xa4, 0xb2));
     p.setBrush(QColor(0xff, 0xfd, 0xe7));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
 }
 
 } // namespace gui

@@ -8,7 +8,7 @@ class QTimer;
 namespace gui {
 
 /// The main window's balloon tip "qq": a small frameless popup with a text, shown at a screen point and
-/// hidden again after its duration (or at a click).
+/// hidden again after its duration. It takes no clicks: they reach the control below it.
 class BalloonTip : public QWidget
 {
     Q_OBJECT
@@ -34,8 +34,8 @@ public:
     QString text() const;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_label = nullptr;

@@ -93,9 +93,20 @@ void Job::showProgressIn(StatusTitle* status)
         return;
     auto* delay = new QTimer(this);
     delay->setSingleShot(true);
-    auto reported = std::make_shared<bool>(false);
-    connect(this, &Job::started, delay, [delay, status, reported] {
-        *reported = false;
+    struct Shown
+    {
+        bool reported = false;
+        QString title;   ///< the title written at the start of the run
+        QString earlier; ///< the text it replaced
+    };
+    auto shown = std::make_shared<Shown>();
+    connect(this, &Job::started, delay, [this, delay, status, shown] {
+        shown->reported = false;
+        shown->title = m_title;
+        if (!m_title.isEmpty()) {
+            shown->earlier = status->text();
+            status->setText(m_title);
+        }
         status->setProgressMax(0); // a busy bar until the work tells how far it is
         status->setProgressPos(0);
         delay->start(PROGRESS_DELAY_MS);
@@ -104,16 +115,19 @@ void Job::showProgressIn(StatusTitle* status)
         if (m_running)
             status->showProgress(true);
     });
-    connect(this, &Job::progressed, delay, [status, reported](int scaled) {
-        if (!*reported) {
-            *reported = true;
+    connect(this, &Job::progressed, delay, [status, shown](int scaled) {
+        if (!shown->reported) {
+            shown->reported = true;
             status->setProgressMax(PROGRESS_SCALE);
         }
         status->setProgressPos(scaled);
     });
-    connect(this, &Job::finished, delay, [delay, status] {
+    connect(this, &Job::finished, delay, [delay, status, shown] {
         delay->stop();
         status->showProgress(false);
+        if (!shown->title.isEmpty() && status->text() == shown->title)
+            status->setText(shown->earlier);
+        shown->title.clear();
     });
 }
 

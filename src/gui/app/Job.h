@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -44,8 +45,14 @@ public:
     void cancelAndWait();
 
     /// Shows this job's progress in the status line's bar: after half a second of running (short jobs
-    /// never flash it), busy until the first report, hidden again at the end.
+    /// never flash it), busy until the first report, hidden again at the end. While a run with a title
+    /// goes, the status line shows that title; at the end the earlier text comes back unless the run's
+    /// `done` wrote a text of its own.
     void showProgressIn(StatusTitle* status);
+
+    /// The text naming the next runs in the status line ("正在过滤…"); empty leaves the line alone.
+    void setTitle(const QString& title) { m_title = title; }
+    QString title() const { return m_title; }
 
     /// Every job below `root` (itself included) is cancelled; used when the window closes.
     static void cancelAllUnder(QObject* root);
@@ -73,6 +80,7 @@ private:
     std::shared_ptr<Run> m_run;
     std::unique_ptr<QThread> m_thread;
     bool m_running = false;
+    QString m_title;
 };
 
 template <typename Work, typename Done> bool Job::start(Work work, Done done)

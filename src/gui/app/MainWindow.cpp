@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kTitleBarHeight = 36;
 constexpr int kNavWidth = 112;
+constexpr int kProgressWidth = 200;
 
 const char16_t* const kPageTitles[4] = {
     u"数据分析：随时掌控最近开奖走势范围数据和前10期开奖区段模型！",
@@ -64,7 +65,15 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     setStyleSheet(QStringLiteral(
         "QGroupBox { border: 1px solid #c3cfd7; border-radius: 5px; margin-top: 7px; }"
         "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 3px;"
-        " color: #2f4f5f; }"));
+        " color: #2f4f5f; }"
+        // Scroll bars read the usual way: a darker handle on a light track.
+        "QScrollBar:vertical { background: #e9eef2; width: 13px; margin: 0; }"
+        "QScrollBar:horizontal { background: #e9eef2; height: 13px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #8fa5b3; min-height: 24px; margin: 2px; border-radius: 4px; }"
+        "QScrollBar::handle:horizontal { background: #8fa5b3; min-width: 24px; margin: 2px; border-radius: 4px; }"
+        "QScrollBar::handle:hover { background: #6f8898; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     resize(961, 560);
     setMinimumSize(640, 420);
 
@@ -76,9 +85,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_status->setObjectName(QStringLiteral("tsLable"));
     m_status->setGeometry(40, 530, 881, 18);
     m_status->setStyleSheet(QStringLiteral("color: #233d4a;"));
-    m_progress = new QProgressBar(this);
+    // The bar lives inside the status line, at its right end, where the text about the running work is.
+    m_progress = new QProgressBar(m_status);
     m_progress->setObjectName(QStringLiteral("进度条1"));
-    m_progress->setFixedHeight(16);
+    m_progress->setTextVisible(false);
     m_progress->hide();
 
     // Creation steps, in order.
@@ -96,6 +106,8 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_castingPage->connectCasting(m_context);
     m_plansPage->connectFeatures(m_context, m_castingPage);
     m_prizePage->connectFeatures(m_context);
+    connect(m_plansPage->controller(), &PlansController::plansDeleted, m_prizePage->controller(),
+            &PrizeController::fillPlans);
     m_castingPage->coin(0)->setPixmap(pictures::coinFace());
     m_castingPage->coin(1)->setPixmap(pictures::coinBack());
     m_castingPage->coin(2)->setPixmap(pictures::coinFace());
@@ -109,6 +121,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
 
     updateMaximiseButton();
     applyLayout();
+    // While the feature buttons are still disabled the window itself holds the focus, so it does not land
+    // on the first enabled button ("使用帮助") by default.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow()
@@ -237,6 +253,9 @@ void MainWindow::setFeaturesEnabled(bool enabled)
 {
     for (auto* b : m_featureButtons)
         b->setEnabled(enabled);
+    // Ready: the focus goes to the first feature unless the user has put it somewhere already.
+    if (enabled && !m_featureButtons.isEmpty() && (!focusWidget() || focusWidget() == this))
+        m_featureButtons.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showPage(int index, int titleNumber)
@@ -315,6 +334,7 @@ void MainWindow::applyLayout()
     place(m_maximise, m_minimise->x() + 29, 6, 24, 24);
     place(m_close, m_maximise->x() + 29, 6, 24, 24);
     place(m_status, 40, H - 30, W - 80, 18);
+    place(m_progress, m_status->width() - kProgressWidth, 2, kProgressWidth, m_status->height() - 4);
     place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
 }
 

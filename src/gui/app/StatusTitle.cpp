@@ -28,7 +28,6 @@ bool StatusTitle::attach(QLabel* label, QProgressBar* bar)
     m_bar = bar;
     if (!m_label || !m_bar)
         return false;
-    m_bar->setGeometry(200, 640, 200, m_bar->height());
     m_bar->setMinimum(0);
     m_bar->setValue(0);
     return true;
@@ -64,9 +63,13 @@ void StatusTitle::setProgressPos(int position)
 void StatusTitle::showProgress(bool visible)
 {
     QPointer<QProgressBar> bar = m_bar;
-    onOwnerThread(bar, [bar, visible] {
-        if (bar)
-            bar->setVisible(visible);
+    QPointer<QLabel> label = m_label;
+    onOwnerThread(bar, [bar, label, visible] {
+        if (!bar)
+            return;
+        bar->setVisible(visible);
+        if (label && bar->parentWidget() == label)
+            label->setContentsMargins(0, 0, visible ? bar->width() + 8 : 0, 0);
     });
 }
 

@@ -13,13 +13,14 @@ namespace gui {
 class StatusTitle
 {
 public:
-    /// Binds the status label and the progress bar; places the bar at (200, 640), width 200, and sets its
-    /// minimum and position to 0. False when either is missing.
+    /// Binds the status label and the progress bar (which the window places inside the label) and sets the
+    /// bar's minimum and position to 0. False when either is missing.
     bool attach(QLabel* label, QProgressBar* bar);
 
     void setText(const QString& text);
     void setProgressMax(int maximum);
     void setProgressPos(int position);
+    /// Shows or hides the bar; while it shows, the label's text stops short of it.
     void showProgress(bool visible);
 
     QString text() const;

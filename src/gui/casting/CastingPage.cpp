@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "core/common/OleDateTime.h"
@@ -94,11 +95,49 @@ CastingPage::CastingPage(QWidget* parent) : QWidget(parent)
     buildBetsPage();
     m_guaJia->addPage(new QWidget, QStringLiteral("savefangan"));
 
-    const char16_t* pageColoured[] = {u"标签15",   u"分组框2",  u"fsOne",   u"fsTwo",       u"fsThree",
-                                      u"fsFour",   u"fsFive",   u"guaJia",  u"g_Xiang_Box", u"一号钱框",
+    // The method buttons paint no box of their own: a filled one would cover the group's title and, under
+    // the window's style sheet, come out in the default grey.
+    const char16_t* pageColoured[] = {u"标签15",   u"分组框2",  u"guaJia",  u"g_Xiang_Box", u"一号钱框",
                                       u"二号钱框", u"三号钱框", u"分组框1", u"haolist",     u"分组框6"};
     for (const char16_t* name : pageColoured)
         theme::usePageBackground(findChild<QWidget*>(QString::fromUtf16(name)));
+    layOutMethodGroup();
+}
+
+void CastingPage::layOutMethodGroup()
+{
+    // Each button is as wide as its text needs and its box follows it, so no label is cut at any font size;
+    // the rows start below the group's title.
+    const QFontMetrics fm(m_methodGroup->font());
+    const int rowHeight = qMax(22, fm.height() + 6);
+    const int firstRow = fm.height() + 4;
+    const int secondRow = firstRow + rowHeight + 8;
+    auto fit = [](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(x, y, width, height);
+        return x + width;
+    };
+    auto radioWidth = [](QRadioButton* b) { return b->sizeHint().width(); };
+    const int boxWidth = qMax(111, fm.horizontalAdvance(QStringLiteral("2026-12-31")) + 40);
+    int x = 11;
+    x = fit(m_methods[0], x, firstRow, radioWidth(m_methods[0]), rowHeight);
+    x = fit(m_issueBox, x + 4, firstRow, boxWidth, rowHeight) + 12;
+    x = fit(m_methods[1], x, firstRow, radioWidth(m_methods[1]), rowHeight);
+    x = fit(m_numberBox, x + 4, firstRow, boxWidth, rowHeight) + 12;
+    x = fit(m_methods[2], x, firstRow, radioWidth(m_methods[2]), rowHeight);
+    fit(m_forecastDate, x + 4, firstRow, boxWidth, rowHeight);
+    x = 11;
+    x = fit(m_methods[3], x, secondRow, radioWidth(m_methods[3]), rowHeight) + 12;
+    x = fit(m_methods[4], x, secondRow, radioWidth(m_methods[4]), rowHeight) + 12;
+    auto* castLabel = findChild<QLabel*>(QStringLiteral("标签15"));
+    x = fit(castLabel, x, secondRow, fm.horizontalAdvance(castLabel->text()) + 4, rowHeight);
+    x = fit(m_castDate, x + 4, secondRow, qMax(120, fm.horizontalAdvance(QStringLiteral("2026-12-31 23:59")) + 40),
+            rowHeight) +
+        24;
+    // The two buttons follow the second row, which is the shorter one.
+    const int buttonTop = secondRow + rowHeight - 32 + 4;
+    fit(m_predict, x, buttonTop, m_predict->width(), 32);
+    fit(m_save, x + m_predict->width() + 24, buttonTop, m_save->width(), 32);
+    m_methodGroup->resize(m_methodGroup->width(), qMax(80, buttonTop + 32 + 6));
 }
 
 void CastingPage::resizeEvent(QResizeEvent* event)
@@ -111,18 +150,38 @@ void CastingPage::resizeEvent(QResizeEvent* event)
             widget->setGeometry(x, y, w, h);
     };
     // As wide as the data page's text box.
-    place(m_methodGroup, 4, 4, pageW - 8, 80);
+    place(m_methodGroup, 4, 4, pageW - 8, m_methodGroup->height());
     const int guaTop = m_methodGroup->y() + m_methodGroup->height() + 4;
     place(m_guaJia, 4, guaTop, m_methodGroup->width(), pageH - guaTop - 5);
     // The pages of guaJia are as large as guaJia itself.
     place(findChild<QWidget*>(QStringLiteral("smBox")), 1, 1, m_guaJia->width() - 2, m_guaJia->height() - 2);
+    layOutNumbersGroup();
     place(m_report, 1, 1, m_guaJia->width() - 2, m_guaJia->height() - m_numbersGroup->height() - 11);
-    place(m_numbersGroup, 1, m_report->y() + m_report->height() + 5, m_report->width(), 175);
-    place(m_betGroup, 1, 1, 300, pageH - 6);
-    place(m_betList, 2, 15, m_betGroup->width() - 4, m_betGroup->height() - 4);
+    place(m_numbersGroup, 1, m_report->y() + m_report->height() + 5, m_report->width(), m_numbersGroup->height());
+    // The number boxes keep their width but never reach past a narrow group.
+    const int boxRoom = m_numbersGroup->width() - m_redBox->x() - 8;
+    m_redBox->resize(qMin(692, boxRoom), m_redBox->height());
+    m_blueBox->resize(qMin(363, boxRoom), m_blueBox->height());
+    m_betsBox->resize(qMin(692, boxRoom), m_betsBox->height());
+    // The bet group fills its tab's height and the list stays inside the group, so its last lines can be
+    // scrolled to.
+    place(m_betGroup, 1, 1, 300, m_guaJia->height() - 4);
+    const int listTop = QFontMetrics(m_betGroup->font()).height() + 4;
+    place(m_betList, 3, listTop, m_betGroup->width() - 6, m_betGroup->height() - listTop - 3);
     // The count and cost label stands beside the bet list's group.
     const int labelLeft = m_betGroup->x() + m_betGroup->width() + 10;
-    place(m_betLabel, labelLeft, 10, pageW - labelLeft, m_betLabel->height());
+    place(m_betLabel, labelLeft, 10, m_guaJia->width() - 2 - labelLeft, m_betLabel->height());
+}
+
+void CastingPage::layOutNumbersGroup()
+{
+    // The selected bets box shows all five bets whole: its height follows the line height of its font.
+    const QFontMetrics fm(m_betsBox->font());
+    const int margins = 2 * (m_betsBox->frameWidth() + qRound(m_betsBox->document()->documentMargin())) + 2;
+    const int boxHeight = 5 * fm.lineSpacing() + margins;
+    const int boxTop = m_betsBox->y();
+    m_betsBox->setGeometry(m_betsBox->x(), boxTop, m_betsBox->width(), boxHeight);
+    m_numbersGroup->resize(m_numbersGroup->width(), qMax(175, boxTop + boxHeight + 6));
 }
 
 void CastingPage::buildMethodGroup()
@@ -302,6 +361,11 @@ void CastingPage::buildBetsPage()
     m_betLabel = makeLabel(page, QStringLiteral("透明标签24"), QString(), QRect(316, 44, 495, 32));
     m_filterButton = new PictureButton(QStringLiteral("s_zhinengButton"), QStringLiteral("智能过滤"), page);
     m_filterButton->setGeometry(316, 90, 88, 32);
+    // Back to the report and the recommended numbers, without casting again.
+    m_backButton = new PictureButton(QStringLiteral("s_backButton"), QStringLiteral("返回推荐号码"), page);
+    m_backButton->setGeometry(316, 136, 104, 32);
+    connect(m_backButton, &QAbstractButton::clicked, this,
+            [this] { m_guaJia->setCurrentWidget(m_guaJia->page(QStringLiteral("guaxiang"))); });
     m_guaJia->addPage(page, QStringLiteral("zouhao"));
 }
 

@@ -77,6 +77,8 @@ public:
     CastingController* castingController() const { return m_castingController; }
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
+    /// On the bets tab: back to the report and the recommended numbers.
+    PictureButton* backButton() const { return m_backButton; }
 
 protected:
     /// The method group across the top, "guaJia" below it down to 5 pixels above the page's bottom, and the
@@ -84,6 +86,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layOutMethodGroup();
+    void layOutNumbersGroup();
     void buildMethodGroup();
     void buildReportPage();
     void buildTossPage();
@@ -92,6 +96,7 @@ private:
 
     QGroupBox* m_methodGroup = nullptr;
     QList<QRadioButton*> m_methods;
+    PictureButton* m_backButton = nullptr;
     QLineEdit* m_issueBox = nullptr;
     QLineEdit* m_numberBox = nullptr;
     QDateEdit* m_forecastDate = nullptr;

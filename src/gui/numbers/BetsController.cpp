@@ -1,6 +1,7 @@
 #include "gui/numbers/BetsController.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,10 @@ void BetsController::inform(const QString& message)
 
 void BetsController::setBusy(bool busy)
 {
+    // Disabling the focused button would hand the focus to the first control of the window: it comes back
+    // to where the user was when the work ends.
+    if (busy)
+        m_focusBefore = QApplication::focusWidget();
     m_busy = busy;
     if (m_w.costButton)
         m_w.costButton->setEnabled(!busy);
@@ -51,11 +56,14 @@ void BetsController::setBusy(bool busy)
         m_w.filterButton->setEnabled(!busy);
     if (m_w.betList)
         m_w.betList->setBusy(busy);
+    if (!busy && m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
 }
 
-template <typename Work, typename Done> void BetsController::runWork(Work work, Done done)
+template <typename Work, typename Done> void BetsController::runWork(const QString& title, Work work, Done done)
 {
     setBusy(true);
+    m_job->setTitle(title);
     m_job->start(std::move(work), std::move(done));
 }
 
@@ -127,6 +135,7 @@ void BetsController::expandAndPrice()
         QString text; ///< the text of a short list, built on the worker
     };
     runWork(
+        QStringLiteral("正在组号算钱…"),
         [reds, blues](const common::TaskControl&) {
             Result result;
             result.expansion = numbers::BetCost::expandAndPrice(reds, blues);
@@ -170,6 +179,7 @@ void BetsController::filterBets()
     const QString text = isVirtual ? QString() : m_w.betList->text();
     const app::AppPaths paths = m_paths;
     runWork(
+        QStringLiteral("正在过滤…"),
         [isVirtual, bets, text, paths](const common::TaskControl& control) {
             Result result;
             const auto filter = numbers::NumberFilter::fromDraws(paths);
@@ -202,6 +212,7 @@ void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& n
     }
     const numbers::BetList bets = m_w.betList->bets();
     runWork(
+        QStringLiteral("正在保存方案…"),
         [bets, planPaths, now, plan](const common::TaskControl& control) {
             // A store of its own: the worker's transaction never mixes with the UI thread's statements.
             plans::PlanStore store(planPaths, now);

@@ -83,7 +83,7 @@ private:
     };
 
     /// Runs `work` as the bet job, then `done` with its result on this thread (not when cancelled).
-    template <typename Work, typename Done> void runWork(Work work, Done done);
+    template <typename Work, typename Done> void runWork(const QString& title, Work work, Done done);
     void onJobFinished(bool cancelled);
     void setBusy(bool busy);
     void inform(const QString& message);
@@ -94,6 +94,7 @@ private:
     QString m_productUrl;
     StatusTitle* m_status = nullptr;
     Job* m_job = nullptr;
+    QPointer<QWidget> m_focusBefore; ///< where the focus was when the running work started
     bool m_busy = false;
     std::optional<PendingSave> m_pendingSave;
 };

@@ -102,6 +102,7 @@ void PlansController::deleteSelectedPlan()
         return;
     delete row;
     m_plansPage->resultBox()->clear();
+    emit plansDeleted();
 }
 
 void PlansController::clearPlans()
@@ -113,6 +114,7 @@ void PlansController::clearPlans()
         return;
     m_plansPage->planList()->clear();
     m_plansPage->resultBox()->clear();
+    emit plansDeleted();
 }
 
 } // namespace gui

@@ -38,6 +38,8 @@ public:
 signals:
     /// A save ended (or was refused: no prediction, no draw); `stored` tells whether a plan was stored.
     void saveFinished(bool stored);
+    /// One plan or all of them were deleted.
+    void plansDeleted();
 
 private:
     AppContext& m_context;

@@ -1,5 +1,7 @@
 #include "gui/prize/PrizeController.h"
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -32,6 +34,7 @@ PrizeController::PrizeController(AppContext& context, PrizePage* page, QObject* 
       m_boxLimitBytes(boxLimitBytes < 0 ? plans::PLAN_BOX_LIMIT_BYTES : boxLimitBytes)
 {
     m_job = new Job(this);
+    m_job->setTitle(QStringLiteral("正在对奖…"));
     m_job->showProgressIn(&m_context.statusTitle());
     connect(m_job, &Job::finished, this, [this] { endCheck(); });
     // activated: only a user's choice, never a current item set from code.
@@ -77,7 +80,19 @@ void PrizeController::fillPlans()
     plans::PlanStore store(m_context.paths(), m_context.now());
     for (const auto& row : store.planRows())
         combo->addItem(row.comboText(), row.id);
-    combo->setCurrentIndex(0);
+    // The plan whose bets the box shows stays chosen; one deleted meanwhile takes its bets with it.
+    int shown = -1;
+    for (int i = 1; i < combo->count() && m_shownPlanId != 0 && shown < 0; ++i) {
+        if (combo->itemData(i).toLongLong() == m_shownPlanId)
+            shown = i;
+    }
+    combo->setCurrentIndex(qMax(shown, 0));
+    if (m_shownPlanId != 0 && shown < 0) {
+        m_shownPlanId = 0;
+        m_previewPlanId.clear();
+        m_page->betsBox()->setReadOnly(false);
+        m_page->betsBox()->clear();
+    }
 }
 
 void PrizeController::showChosenDraw()
@@ -95,7 +110,8 @@ void PrizeController::showChosenPlan()
     const QComboBox* combo = m_page->planCombo();
     if (combo->currentIndex() < 0)
         return;
-    const QString id = QString::number(combo->currentData().toLongLong());
+    m_shownPlanId = combo->currentData().toLongLong();
+    const QString id = QString::number(m_shownPlanId);
     const plans::PlanBoxText shown = plans::planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
     m_previewPlanId = shown.complete ? QString() : id;
     m_page->betsBox()->setReadOnly(!shown.complete);
@@ -115,6 +131,10 @@ void PrizeController::endCheck()
 {
     m_checking = false;
     m_page->checkButton()->setEnabled(true);
+    // Disabling the focused button handed the focus on: it comes back to where the user was.
+    if (m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
     emit checkFinished();
 }
 
@@ -123,6 +143,7 @@ void PrizeController::runCheck()
     if (m_checking)
         return;
     m_checking = true;
+    m_focusBefore = QApplication::focusWidget();
     m_page->checkButton()->setEnabled(false);
     const QString reds = m_page->redLabel()->text();
     const QString blue = m_page->blueLabel()->text();

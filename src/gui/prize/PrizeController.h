@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace gui {
@@ -31,8 +32,9 @@ public:
     /// "组合框1" = the issues of the twenty newest draws, newest first and current; the labels show its
     /// numbers. Without any draw the box is empty and both labels are emptied, so a check asks for a draw.
     void fillIssues();
-    /// "jg_ListBox" = the heading "请选择历史方案" (current), then the saved plans newest first, read
-    /// through a plan store of its own.
+    /// "jg_ListBox" = the heading "请选择历史方案", then the saved plans newest first, read through a plan
+    /// store of its own. The plan shown in "编辑框2" stays current; when it is no longer stored the heading
+    /// is current and the box is emptied. Also runs whenever plans are deleted.
     void fillPlans();
     /// "组合框1" chosen: the labels show that draw's numbers (unchanged when the issue is unknown).
     void showChosenDraw();
@@ -58,6 +60,8 @@ private:
     qint64 m_boxLimitBytes = 0;
     /// The id of the plan whose start "编辑框2" shows; empty when the box holds the whole bets text.
     QString m_previewPlanId;
+    QPointer<QWidget> m_focusBefore; ///< where the focus was when the check started
+    qint64 m_shownPlanId = 0;        ///< the plan whose bets the bets box shows; 0 none
     bool m_checking = false;
     Job* m_job = nullptr;
 };

@@ -35,6 +35,10 @@ PrizePage::PrizePage(QWidget* parent) : QWidget(parent)
     m_plans = new QComboBox(this);
     m_plans->setObjectName(QStringLiteral("jg_ListBox"));
     m_plans->setGeometry(74, 48, 256, 20);
+    // A plan's name, time and issue are shown whole: the box grows with its longest item.
+    m_plans->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(m_plans->model(), &QAbstractItemModel::rowsInserted, this, &PrizePage::fitPlanCombo);
+    connect(m_plans->model(), &QAbstractItemModel::modelReset, this, &PrizePage::fitPlanCombo);
 
     m_bets = new QPlainTextEdit(this);
     m_bets->setObjectName(QStringLiteral("编辑框2"));
@@ -59,6 +63,13 @@ void PrizePage::resizeEvent(QResizeEvent* event)
     m_bets->setGeometry(5, 80, 260, height() - 80 - 8);
     m_check->setGeometry(m_bets->x() + m_bets->width() + 10, m_bets->y() + 50, m_check->width(), m_check->height());
     m_results->setGeometry(m_check->x() + m_check->width() + 10, m_bets->y(), m_bets->width(), m_bets->height());
+    fitPlanCombo();
+}
+
+void PrizePage::fitPlanCombo()
+{
+    const int room = width() - m_plans->x() - 8;
+    m_plans->resize(qMax(256, qMin(m_plans->sizeHint().width(), room)), m_plans->height());
 }
 
 } // namespace gui

@@ -38,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitPlanCombo();
     QComboBox* m_issues = nullptr;
     QComboBox* m_plans = nullptr;
     QLabel* m_red = nullptr;

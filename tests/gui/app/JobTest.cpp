@@ -10,6 +10,8 @@
 #include "gui/app/Job.h"
 #include "gui/app/StatusTitle.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 /// Work that runs until it is told to stop (or a generous safety limit passes, so a broken cancel fails
@@ -182,4 +184,46 @@ TEST(Job, ProgressBarShowsOnlyForWorkThatLasts)
     release = true;
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_FALSE(bar->isVisible());
+}
+
+TEST(Job, StatusLineNamesTheRunningJob)
+{
+    QWidget window;
+    auto* label = new QLabel(u"之前"_s, &window);
+    auto* bar = new QProgressBar(label);
+    bar->hide();
+    gui::StatusTitle status;
+    ASSERT_TRUE(status.attach(label, bar));
+
+    gui::Job job;
+    job.setTitle(u"正在过滤…"_s);
+    job.showProgressIn(&status);
+    QSignalSpy finished(&job, &gui::Job::finished);
+
+    // While it runs the line names it; afterwards the earlier text is back.
+    std::atomic<bool> release{false};
+    ASSERT_TRUE(job.start(
+        [&](const common::TaskControl& c) {
+            while (!release && !c.stopRequested())
+                QThread::msleep(1);
+            return 0;
+        },
+        [](int) {}));
+    EXPECT_EQ(label->text(), u"正在过滤…"_s);
+    release = true;
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(label->text(), u"之前"_s);
+
+    // A result that writes its own text keeps it.
+    ASSERT_TRUE(job.start([](const common::TaskControl&) { return 0; }, [&](int) { status.setText(u"共中奖0注"_s); }));
+    EXPECT_EQ(label->text(), u"正在过滤…"_s);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(label->text(), u"共中奖0注"_s);
+
+    // Without a title the line is left alone.
+    job.setTitle({});
+    ASSERT_TRUE(job.start([](const common::TaskControl&) { return 0; }, [](int) {}));
+    EXPECT_EQ(label->text(), u"共中奖0注"_s);
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(label->text(), u"共中奖0注"_s);
 }

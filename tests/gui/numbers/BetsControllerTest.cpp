@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "core/numbers/BetCost.h"
 #include "core/numbers/NumberAdvisor.h"
@@ -161,4 +163,31 @@ TEST(BetListView, ListsUpToTheLimitStayEditableText)
     EXPECT_EQ(view.text(), lines);
     view.setBets(numbers::BetList::fromText(lines + QStringLiteral("01 02 03 04 05 07|07\r\n")));
     EXPECT_TRUE(view.isVirtual());
+}
+
+TEST(BetsController, BetsPageLeadsBackAndKeepsTheFocus)
+{
+    BetsPage f;
+    f.window->setFeaturesEnabled(true);
+    f.window->show();
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.find<QAbstractButton>(u"s_zyycButton"_s)->click();
+    f.click(u"s_mntzButton"_s, u"01,02,03,04,05,06,07"_s, u"08"_s);
+    ASSERT_EQ(f.page()->guaJia()->currentWidget()->objectName(), u"zouhao"_s);
+
+    // The filter disables its button while it runs: the focus comes back to it afterwards.
+    auto* filter = f.find<QAbstractButton>(u"s_zhinengButton"_s);
+    filter->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(filter->hasFocus());
+    f.click(u"s_zhinengButton"_s);
+    EXPECT_TRUE(filter->hasFocus()) << (QApplication::focusWidget()
+                                            ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
+
+    // Back to the recommended numbers, still filled, without casting again.
+    f.find<QAbstractButton>(u"s_backButton"_s)->click();
+    EXPECT_EQ(f.page()->guaJia()->currentWidget()->objectName(), u"guaxiang"_s);
+    EXPECT_EQ(f.find<QLineEdit>(u"电话框"_s)->text(), u"01,02,03,04,05,06,07"_s);
+    EXPECT_EQ(f.find<QLineEdit>(u"QQ框"_s)->text(), u"08"_s);
 }

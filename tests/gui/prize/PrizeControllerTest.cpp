@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "core/prize/PrizeChecker.h"
 #include "gui/GuiFixtures.h"
@@ -208,4 +209,46 @@ TEST(PrizeController, ChecksAPlanTooLargeForTheBoxFromTheStore)
     PrizeFixture::step(f.plans(), Qt::Key_Up);
     EXPECT_FALSE(f.bets()->isReadOnly());
     EXPECT_TRUE(f.bets()->toPlainText().isEmpty());
+}
+
+TEST(PrizeController, DeletedPlansLeaveTheListAndTheBetsBox)
+{
+    // Deleting the plan whose bets the box shows empties the box; deleting another keeps the shown one.
+    struct Case
+    {
+        const char* name;
+        bool deleteShown;
+    };
+    for (const Case c : {Case{"shown", true}, Case{"other", false}}) {
+        SCOPED_TRACE(c.name);
+        PrizeFixture f(25);
+        const qint64 first = f.addPlan(u"01 05 12 20 23 31|07\r\n"_s);
+        const qint64 second = f.addPlan(u"02 03 04 06 07 08|07\r\n"_s);
+        f.openPage();
+        PrizeFixture::step(f.plans()); // the newest plan: the second
+        ASSERT_EQ(f.bets()->toPlainText(), u"02 03 04 06 07 08|07\n"_s);
+
+        // The plans page deletes one, the user comes back.
+        f.find<QAbstractButton>(u"s_lsfaButton"_s)->click();
+        auto* list = f.find<QTreeWidget>(u"超级列表框1"_s);
+        const QString victim = QString::number(c.deleteShown ? second : first);
+        const auto rows = list->findItems(victim, Qt::MatchExactly, 0);
+        ASSERT_EQ(rows.size(), 1);
+        list->setCurrentItem(rows.first());
+        f.prompter.answers = {true};
+        f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
+        EXPECT_EQ(f.bets()->toPlainText().isEmpty(), c.deleteShown); // at once, before the page is opened
+        f.openPage();
+
+        ASSERT_EQ(f.plans()->count(), 2);
+        const qint64 kept = c.deleteShown ? first : second;
+        EXPECT_EQ(f.plans()->itemData(1).toLongLong(), kept);
+        if (c.deleteShown) {
+            EXPECT_EQ(f.plans()->currentIndex(), 0);
+            EXPECT_TRUE(f.bets()->toPlainText().isEmpty());
+        } else {
+            EXPECT_EQ(f.plans()->currentIndex(), 1);
+            EXPECT_EQ(f.bets()->toPlainText(), u"02 03 04 06 07 08|07\n"_s);
+        }
+    }
 }
