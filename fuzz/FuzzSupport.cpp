@@ -1,7 +1,6 @@
 #include "FuzzSupport.h"
 
 #include <cstdlib>
-#include <memory>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,9 +18,10 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "yaolan-fuzz";
     static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QCoreApplication> app;
+    // Never destroyed: libFuzzer ends the process with exit(), and an application torn down by an exit
+    // handler, after Qt's own globals are gone, crashes.
     if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        new QCoreApplication(argc, argv);
 }
 
 } // namespace fuzz

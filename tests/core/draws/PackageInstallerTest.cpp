@@ -386,6 +386,11 @@ const RefusalCase kRefusals[] = {
          // Three rows, the third "2003002,2003-03-02,01 07 10 23 28 32,16".
          return accessFixture(QStringLiteral("broken-duplicate-issue.mde"));
      }},
+    {"Access file that makes libmdb read through a null pointer", "access-unreadable", "libmdb-null-read.mde",
+     [](PackageInstallerTest&) {
+         // Found by the Access conversion fuzz target: libmdb dies with SIGSEGV on it, inside the converter.
+         return accessFixture(QStringLiteral("crashers/libmdb-null-read.mde"));
+     }},
     {"CSV with a bad header", "csv-header", nullptr,
      [](PackageInstallerTest& t) {
          writeFile(t.input(QStringLiteral("h.csv")), "qihao,riqi,hong,lan\n2003001,2003-02-23,10 11 12 13 26 28,11\n");
