@@ -16,6 +16,9 @@
 
 int main(int argc, char** argv)
 {
+    // The window pictures are compiled into the static yaolan_ui library, whose resource initialiser the
+    // linker would otherwise drop.
+    Q_INIT_RESOURCE(resources);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yaolan"));
     QApplication::setApplicationVersion(app::runningVersion());
