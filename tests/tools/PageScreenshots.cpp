@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     // A cast by the issue number at a fixed moment, then its recommendation expanded and filtered.
     s.click(u"s_zyycButton");
     casting->methodButton(1)->click();
-    casting->castDateBox()->setDateTime(QDateTime(QDate(2014, 3, 20), QTime(10, 0)));
+    casting->setCastMoment(QDateTime(QDate(2014, 3, 20), QTime(10, 0)));
     casting->issueBox()->setText(QStringLiteral("2014001"));
     s.click(u"s_ychmButton");
     s.shoot("2-casting");

@@ -99,7 +99,7 @@ void CastingController::reject(const QString& message)
 
 void CastingController::predict()
 {
-    const hexagram::HexagramEngine engine(m_page.castDateBox()->dateTime(), m_context.settings().productUrl);
+    const hexagram::HexagramEngine engine(m_page.castMoment(), m_context.settings().productUrl);
     CastState& cast = m_context.cast();
     hexagram::CastInput input;
     input.method = static_cast<hexagram::CastingMethod>(cast.castingMethod);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QTimeZone>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,7 +224,11 @@ void CastingPage::buildMethodGroup()
     m_forecastDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
 
     makeLabel(m_methodGroup, QStringLiteral("标签15"), QStringLiteral("测卦日期:"), QRect(214, 52, 55, 13));
-    m_castDate = new QDateTimeEdit(common::chinaStandardNow(), m_methodGroup);
+    m_castDate = new QDateTimeEdit(m_methodGroup);
+    // The box holds China Standard Time fields as they are: a box in the machine's zone would convert a
+    // moment given in UTC+8 to that zone (and have no 02:30 on a daylight-saving morning).
+    m_castDate->setTimeSpec(Qt::UTC);
+    setCastMoment(common::chinaStandardNow());
     m_castDate->setObjectName(QStringLiteral("测卦日期框"));
     m_castDate->setGeometry(278, 48, 120, 20);
     m_castDate->setCalendarPopup(true);
@@ -239,9 +244,18 @@ void CastingPage::startDates(const QDateTime& now)
 {
     m_forecastDate->setDate(plans::upcomingDrawDate(now));
     // The box shows minutes only: seconds it does not show must not reach the report.
-    QDateTime start = now;
-    start.setTime(QTime(now.time().hour(), now.time().minute()));
-    m_castDate->setDateTime(start);
+    setCastMoment(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
+}
+
+QDateTime CastingPage::castMoment() const
+{
+    const QDateTime shown = m_castDate->dateTime();
+    return QDateTime(shown.date(), shown.time(), QTimeZone(common::CHINA_STANDARD_OFFSET_SECONDS));
+}
+
+void CastingPage::setCastMoment(const QDateTime& moment)
+{
+    m_castDate->setDateTime(QDateTime(moment.date(), moment.time(), Qt::UTC));
 }
 
 void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& productUrl, StatusTitle* status)

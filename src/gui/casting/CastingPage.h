@@ -45,6 +45,11 @@ public:
     QLineEdit* numberBox() const { return m_numberBox; }
     QDateEdit* forecastDateBox() const { return m_forecastDate; }
     QDateTimeEdit* castDateBox() const { return m_castDate; }
+    /// The moment in "测卦日期框" as wall-clock China Standard Time (its date and time fields), the way the
+    /// calendar reads it. The box holds its fields as they are, whatever the machine's time zone.
+    QDateTime castMoment() const;
+    /// Shows `moment`'s wall-clock fields in "测卦日期框" unchanged (no conversion to the machine's zone).
+    void setCastMoment(const QDateTime& moment);
     /// Starts the date boxes as seen at `now`: "预测日期框" at the next draw day (today on a draw day before
     /// 21:30), "测卦日期框" at `now` to the whole minute, so the moment shown is the one the report uses.
     void startDates(const QDateTime& now);

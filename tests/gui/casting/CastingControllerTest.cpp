@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimeZone>
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -195,6 +197,9 @@ TEST(CastingPage, DateBoxesStartAtTheNextDrawDayAndAWholeMinute)
         {QDateTime(QDate(2014, 3, 19), QTime(10, 0, 49)), QDate(2014, 3, 20)}, // Wednesday: Thursday's draw
         {QDateTime(QDate(2014, 3, 20), QTime(21, 29, 5)), QDate(2014, 3, 20)}, // Thursday before the draw
         {QDateTime(QDate(2014, 3, 20), QTime(21, 30, 0)), QDate(2014, 3, 23)}, // after it: Sunday
+        // The program's real clock gives UTC+8; the boxes show its fields whatever the machine's zone.
+        {QDateTime(QDate(2014, 3, 20), QTime(10, 0), QTimeZone(8 * 3600)), QDate(2014, 3, 20)},
+        {QDateTime(QDate(2014, 3, 21), QTime(1, 15), QTimeZone(8 * 3600)), QDate(2014, 3, 23)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
@@ -202,8 +207,10 @@ TEST(CastingPage, DateBoxesStartAtTheNextDrawDayAndAWholeMinute)
         gui::CastingPage* page = f.window->castingPage();
         EXPECT_EQ(page->forecastDateBox()->date(), c.forecast);
         // The box shows minutes only, so it holds no seconds that would reach the report unseen.
-        const QDateTime cast = page->castDateBox()->dateTime();
-        EXPECT_EQ(cast.date(), c.now.date());
-        EXPECT_EQ(cast.time(), QTime(c.now.time().hour(), c.now.time().minute()));
+        const QDateTime shown = page->castDateBox()->dateTime();
+        EXPECT_EQ(shown.date(), c.now.date());
+        EXPECT_EQ(shown.time(), QTime(c.now.time().hour(), c.now.time().minute()));
+        EXPECT_EQ(page->castMoment().offsetFromUtc(), 8 * 3600);
+        EXPECT_EQ(page->castMoment().time(), shown.time());
     }
 }

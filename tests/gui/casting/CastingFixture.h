@@ -25,7 +25,7 @@ struct CastingFixture : MainWindowFixture
         if (withHistory)
             writeDrawDatabase(root.paths, realDraws());
         controller()->setRecommendationSeed(SEED);
-        page()->castDateBox()->setDateTime(castMoment());
+        page()->setCastMoment(castMoment());
     }
 
     static QDateTime castMoment() { return QDateTime(QDate(2014, 3, 20), QTime(10, 0)); }
