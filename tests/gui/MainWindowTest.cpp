@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QChartView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -155,6 +156,24 @@ TEST(MainWindow, StartsWithItsCaptionStatusAndDisabledFeatures)
     for (const char16_t* name : {u"fxbox", u"g_Xiang_Box", u"haolist", u"超级列表框1", u"分组框6", u"一号钱框"})
         EXPECT_EQ(f.find(QString::fromUtf16(name))->palette().color(QPalette::Base), page);
     EXPECT_FALSE(f.find<QLabel>(QStringLiteral("一号钱框"))->pixmap().isNull());
+}
+
+TEST(MainWindow, FocusWaitsOnTheWindowThenGoesToPredictionWhenReady)
+{
+    MainWindowFixture f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    // While the features are off the window holds the focus: a key press does not open the help.
+    EXPECT_EQ(QApplication::focusWidget(), f.window.get());
+    f.window->setFeaturesEnabled(true);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("s_zyycButton"));
+
+    // Where the user has put the focus, readiness leaves it.
+    f.window->setFeaturesEnabled(false);
+    f.find(QStringLiteral("s_aboutButton"))->setFocus();
+    f.window->setFeaturesEnabled(true);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("s_aboutButton"));
 }
 
 TEST(MainWindow, NavigationShowsPagesWithTheirTitles)

@@ -260,9 +260,10 @@ void MainWindow::setFeaturesEnabled(bool enabled)
 {
     for (auto* b : m_featureButtons)
         b->setEnabled(enabled);
-    // Ready: the focus goes to the first feature unless the user has put it somewhere already.
-    if (enabled && !m_featureButtons.isEmpty() && (!focusWidget() || focusWidget() == this))
-        m_featureButtons.first()->setFocus(Qt::OtherFocusReason);
+    // Ready: unless the user has put the focus somewhere already, it goes to "周易预测", the button the
+    // readiness balloon points at, so Enter or Space starts a prediction.
+    if (enabled && m_featureButtons.size() > 1 && (!focusWidget() || focusWidget() == this))
+        m_featureButtons[1]->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showPage(int index, int titleNumber)
