@@ -3,10 +3,10 @@
 namespace gui {
 
 AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
-                       std::function<QDateTime()> clock)
+                       std::function<QDateTime()> clock, int planBusyTimeoutMs)
     : m_settings(std::move(settings)), m_clock(std::move(clock)), m_appInfo(std::move(appInfo))
 {
-    m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now());
+    m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now(), planBusyTimeoutMs);
 }
 
 AppContext::~AppContext()

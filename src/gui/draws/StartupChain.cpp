@@ -11,6 +11,7 @@
 #include "gui/app/BalloonTip.h"
 #include "gui/app/MainWindow.h"
 #include "gui/app/Prompter.h"
+#include "gui/app/StoreFailure.h"
 
 namespace gui {
 
@@ -129,7 +130,7 @@ bool StartupChain::installBuiltin()
         return false;
     m_usedBuiltin = true;
     draws::DrawStore store(m_window.context().paths());
-    store.readLatest();
+    checkStore(store.readLatest());
     m_window.context().lastKnownDraw() = store.latestDraw();
     m_builtinText = QString::fromUtf16(kBuiltinText).arg(installed->lastIssue);
     announceReady(m_builtinText);
@@ -156,6 +157,8 @@ void StartupChain::decide()
         m_freshnessTimer->start(m_options.freshnessDelayMs);
         return;
     }
+    if (store.lastError())
+        logStoreFailure(*store.lastError());
     showBalloon(m_options.packageTipMs, QStringLiteral("tsLable"), 10, text(kPackageTip), true);
     context.lastKnownDraw() = store.latestDraw();
     m_expectedSize = 0;
@@ -248,6 +251,8 @@ void StartupChain::onFreshnessTick()
         break;
     case draws::Freshness::Missing:
     case draws::Freshness::Broken:
+        if (store.lastError())
+            logStoreFailure(*store.lastError());
         break;
     }
 }
@@ -260,6 +265,7 @@ void StartupChain::startUpdate(bool inBackground)
     update.setCancelFlag(m_worker.cancelFlag());
     StatusTitle* status = &context.statusTitle();
     update.setStatusSink([status](const QString& t) { status->setText(t); });
+    update.setSaveFailedSink([](const common::Error& error) { logStoreFailure(error); });
     update.setFetchSink(
         [status](const QString& issue) { status->setText(QStringLiteral("正在获取第%1期…").arg(issue)); });
     struct Outcome
