@@ -105,18 +105,10 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
         const QString packageFile = paths.updateDir + address.section(u'/', -1);
         const bool missing = store.freshness() == draws::Freshness::Missing;
         context.out.line(QStringLiteral("正在下载数据包：") + address);
-        qint64 announced = 0;
-        QString failure;
-        const qint64 received = draws::PackageDownload::fetch(
-            QUrl(address), packageFile,
-            [&](int kind, qint64 value) {
-                if (kind == draws::PackageDownload::SizeKnown)
-                    announced = value;
-            },
-            &failure);
-        if (received == 0 || (announced > 0 && received != announced)) {
+        const auto fetched = draws::PackageDownload::fetch(QUrl(address), packageFile);
+        if (fetched.saved == 0 || (fetched.announced > 0 && !fetched.whole())) {
             QFile::remove(packageFile);
-            QString message = QStringLiteral("数据包下载失败（%1）：%2").arg(address, failure);
+            QString message = QStringLiteral("数据包下载失败（%1）：%2").arg(address, fetched.failure);
             if (missing)
                 message += QStringLiteral("\n没有网络时可用 yaolan-cli draws import --builtin 载入程序内置的开奖数据");
             return context.refuse(message);

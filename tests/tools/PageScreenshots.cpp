@@ -3,8 +3,10 @@
 //
 //   page_screenshots OUTPUT_DIR [WIDTH HEIGHT]
 //
-// Writes 1-data.png .. 5-prize.png into OUTPUT_DIR, the window at WIDTH x HEIGHT (default 1366 x 768) in
-// device-independent pixels; QT_SCALE_FACTOR=2 gives pictures at twice the pixels.
+// Writes 1-data.png .. 5-prize.png into OUTPUT_DIR, and 6-filter-progress.png: the bets tab while the
+// largest list (33 reds, 16 blues: 17,721,088 bets) is being filtered, its progress in the status line; the window at
+// WIDTH x HEIGHT (default 1366 x 768) in device-independent pixels; QT_SCALE_FACTOR=2 gives pictures at twice the
+// pixels.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +23,7 @@
 #include <cstdio>
 
 #include "gui/GuiFixtures.h"
+#include "gui/app/PageControl.h"
 #include "gui/app/QtTranslations.h"
 #include "gui/app/Theme.h"
 #include "gui/casting/CastingController.h"
@@ -161,5 +166,35 @@ int main(int argc, char** argv)
         Shooter::settle();
     }
     s.shoot("5-prize");
+
+    // The largest list, filtered: the picture is taken while the filter runs, once its progress shows.
+    s.click(u"s_zyycButton");
+    auto* betList = s.find<QWidget>(u"haolist");
+    for (QWidget* w = betList; w; w = w->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()); stack && stack == casting->guaJia()) {
+            casting->guaJia()->setCurrentWidget(w);
+            break;
+        }
+    }
+    QStringList reds, blues;
+    for (int n = 1; n <= 33; ++n)
+        (n <= 16 ? blues : reds) << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    reds = blues + reds;
+    s.find<QLineEdit>(u"电话框")->setText(reds.join(u','));
+    s.find<QLineEdit>(u"QQ框")->setText(blues.join(u','));
+    s.clickAndWait(u"s_mntzButton", bets, &gui::BetsController::workFinished);
+    QSignalSpy filtered(bets, &gui::BetsController::workFinished);
+    s.find(u"s_zhinengButton")->click();
+    auto* bar = s.find<QProgressBar>(u"进度条1");
+    if (!QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0 && bar->value() >= bar->maximum() / 4; },
+                         120000)) {
+        std::fprintf(stderr, "the filter showed no progress\n");
+        return 1;
+    }
+    s.shoot("6-filter-progress");
+    if (filtered.isEmpty() && !filtered.wait(300000)) {
+        std::fprintf(stderr, "the filter did not finish\n");
+        return 1;
+    }
     return 0;
 }

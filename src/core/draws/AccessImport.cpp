@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
@@ -234,7 +235,7 @@ common::Result<QList<DrawRecord>> AccessImport::readFile(const QString& path, co
 
 common::Result<QList<DrawRecord>> AccessImport::readIsolated(const QString& path, const QString& shownName,
                                                              const QString& workDir, const QString& program,
-                                                             int timeoutMs)
+                                                             int timeoutMs, const std::atomic<bool>* stop)
 {
     const QString name = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
     if (!QFileInfo(path).isFile())
@@ -254,9 +255,20 @@ common::Result<QList<DrawRecord>> AccessImport::readIsolated(const QString& path
     child.start();
     if (!child.waitForStarted())
         return unreadable(name, QStringLiteral("无法启动转换程序 %1").arg(program));
-    if (!child.waitForFinished(timeoutMs)) {
+    // Waited for in short slices, so a stop is seen at once.
+    QElapsedTimer waited;
+    waited.start();
+    constexpr int kSliceMs = 20;
+    while (!child.waitForFinished(kSliceMs)) {
+        const bool stopped = stop && stop->load();
+        if (!stopped && waited.elapsed() < timeoutMs && child.state() != QProcess::NotRunning)
+            continue;
+        if (child.state() == QProcess::NotRunning)
+            break;
         child.kill();
         child.waitForFinished(-1);
+        if (stopped)
+            return common::makeError(QStringLiteral("cancelled"), QStringLiteral("读取 %1 已取消").arg(name));
         return unreadable(name, QStringLiteral("读取超时，文件可能已损坏"));
     }
     if (child.exitStatus() != QProcess::NormalExit)

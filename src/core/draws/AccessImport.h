@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 #include "core/common/Result.h"
 #include "core/draws/DrawRecord.h"
@@ -35,10 +36,12 @@ public:
 
     /// readFile() in the converter helper `program`, writing its rows to a temporary file in `workDir`.
     /// A crash, a hang past `timeoutMs` or a broken answer of the helper is a refusal ("access-unreadable")
-    /// naming `shownName`; the helper's own diagnostics never reach this process's output.
+    /// naming `shownName`; the helper's own diagnostics never reach this process's output. When `stop`
+    /// turns true the helper is killed and the answer is the error "cancelled".
     static common::Result<QList<DrawRecord>> readIsolated(const QString& path, const QString& shownName,
                                                           const QString& workDir, const QString& program,
-                                                          int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS);
+                                                          int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS,
+                                                          const std::atomic<bool>* stop = nullptr);
 
     /// The helper to run: $YAOLAN_ACCESS_CONVERTER when set, else ACCESS_CONVERTER_NAME beside the
     /// running executable.

@@ -125,28 +125,47 @@ void PackageDownload::onFinished()
     emit transferEvent(Finished, m_received);
 }
 
-qint64 PackageDownload::fetch(const QUrl& url, const QString& savePath, const std::function<void(int, qint64)>& onEvent,
-                              QString* failure, int transferTimeoutMs)
+PackageDownload::Fetched PackageDownload::fetch(const QUrl& url, const QString& savePath,
+                                                const common::TaskControl& control, FetchLimits limits,
+                                                const std::function<void(int, qint64)>& onEvent)
 {
-    PackageDownload download(transferTimeoutMs);
+    PackageDownload download(limits.transferTimeoutMs);
+    download.setDeadlineBaseMs(limits.deadlineBaseMs);
     QEventLoop loop;
-    qint64 saved = 0;
+    Fetched fetched;
     bool finished = false;
     connect(&download, &PackageDownload::transferEvent, &loop, [&](int kind, qint64 value) {
+        if (kind == SizeKnown)
+            fetched.announced = value;
+        if (kind == Progress && fetched.announced > 0)
+            control.report(static_cast<quint64>(value), static_cast<quint64>(fetched.announced));
         if (onEvent)
             onEvent(kind, value);
         if (kind == Finished) {
-            saved = value;
+            fetched.saved = value;
             finished = true;
             loop.quit();
         }
     });
+    QTimer stopPoll;
+    stopPoll.setInterval(20);
+    connect(&stopPoll, &QTimer::timeout, &loop, [&] {
+        if (control.stopRequested() && !fetched.cancelled) {
+            fetched.cancelled = true;
+            download.cutOff(QStringLiteral("下载已取消"));
+        }
+    });
+    stopPoll.start();
     download.start(url, savePath);
     if (!finished)
         loop.exec();
-    if (failure)
-        *failure = download.failure();
-    return saved;
+    fetched.failure = download.failure();
+    return fetched;
+}
+
+PackageDownload::Fetched PackageDownload::fetch(const QUrl& url, const QString& savePath)
+{
+    return fetch(url, savePath, common::TaskControl(), FetchLimits());
 }
 
 } // namespace draws

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <functional>
 
+#include "core/common/TaskControl.h"
+
 namespace draws {
 
 /// A background download of one file, reported as numbered events:
@@ -54,11 +56,29 @@ public:
     /// Why the last download failed, fit for the user; empty after a whole download.
     const QString& failure() const { return m_failure; }
 
-    /// A blocking download for the command line: runs `start` in a local event loop until event 4 and
-    /// returns the bytes saved (event 4's value); every event also goes to `onEvent`. `failure` gets
-    /// the reason when the download did not end normally.
-    static qint64 fetch(const QUrl& url, const QString& savePath, const std::function<void(int, qint64)>& onEvent,
-                        QString* failure = nullptr, int transferTimeoutMs = 30000);
+    /// What a blocking download (fetch) brought.
+    struct Fetched
+    {
+        qint64 saved = 0;     ///< event 4's value: the bytes saved, 0 when nothing usable came
+        qint64 announced = 0; ///< the size the server announced, 0 when it announced none
+        bool cancelled = false;
+        QString failure; ///< why the download did not end normally; empty when it did
+        /// The whole announced file arrived.
+        bool whole() const { return announced > 0 && saved == announced; }
+    };
+    struct FetchLimits
+    {
+        int transferTimeoutMs = 30000;
+        int deadlineBaseMs = DEADLINE_BASE_MS;
+    };
+
+    /// A blocking download for a thread of its own or the command line: runs `start` in a local event loop
+    /// until event 4. Progress goes to `control` (bytes of the announced size) and every event to `onEvent`;
+    /// a stop asked through `control` cuts the transfer off within a few milliseconds (cancelled is set).
+    static Fetched fetch(const QUrl& url, const QString& savePath, const common::TaskControl& control,
+                         FetchLimits limits, const std::function<void(int, qint64)>& onEvent = {});
+    /// fetch() with the default limits, reporting nowhere.
+    static Fetched fetch(const QUrl& url, const QString& savePath);
 
 signals:
     void transferEvent(int kind, qint64 value);

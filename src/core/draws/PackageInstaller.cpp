@@ -132,8 +132,8 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
 }
 
 /// Copies every page of `from` into `to` with SQLite's online backup, retrying while another connection
-/// holds a lock (up to kBackupWaitMs). False with the reason in `why`.
-bool backupInto(sqlite3* from, sqlite3* to, QString* why)
+/// holds a lock (up to kBackupWaitMs, or until `stop` turns true). False with the reason in `why`.
+bool backupInto(sqlite3* from, sqlite3* to, QString* why, const std::atomic<bool>* stop)
 {
     constexpr int kBackupWaitMs = 30000;
     constexpr int kRetryMs = 50;
@@ -145,7 +145,7 @@ bool backupInto(sqlite3* from, sqlite3* to, QString* why)
     int rc = SQLITE_OK;
     for (int waited = 0;; waited += kRetryMs) {
         rc = sqlite3_backup_step(backup, -1);
-        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= kBackupWaitMs)
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= kBackupWaitMs || (stop && stop->load()))
             break;
         sqlite3_sleep(kRetryMs);
     }
@@ -213,7 +213,7 @@ common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString&
 common::Result<ImportSummary> PackageInstaller::installAccess(const QString& path, const QString& shownName) const
 {
     const auto rows =
-        AccessImport::readIsolated(path, shownName, m_paths.sqlDataDir, m_converter, m_converterTimeoutMs);
+        AccessImport::readIsolated(path, shownName, m_paths.sqlDataDir, m_converter, m_converterTimeoutMs, m_stop);
     if (!rows)
         return rows.error();
     return installDraws(*rows);
@@ -289,12 +289,15 @@ common::Result<ImportSummary> PackageInstaller::installDraws(const QList<DrawRec
     claimTempFile(fresh.handle());
     if (const auto written = writeDatabase(fresh.fileName(), rows); !written)
         return written.error();
-    if (const auto copied = copyIntoDatabase(fresh.fileName(), target); !copied)
+    if (m_stop && m_stop->load())
+        return common::makeError(QStringLiteral("cancelled"), QStringLiteral("开奖数据库未替换：安装已取消"));
+    if (const auto copied = copyIntoDatabase(fresh.fileName(), target, m_stop); !copied)
         return copied.error();
     return summary;
 }
 
-common::Status PackageInstaller::copyIntoDatabase(const QString& source, const QString& target)
+common::Status PackageInstaller::copyIntoDatabase(const QString& source, const QString& target,
+                                                  const std::atomic<bool>* stop)
 {
     const auto failed = [&](const QString& what) {
         return ioError(QStringLiteral("无法替换开奖数据库 %1：%2").arg(target, what));
@@ -309,14 +312,14 @@ common::Status PackageInstaller::copyIntoDatabase(const QString& source, const Q
     if (!to.open(target, common::SqliteDb::Mode::ReadWriteCreate))
         return failed(to.lastError());
     QString why;
-    if (backupInto(from.handle(), to.handle(), &why))
+    if (backupInto(from.handle(), to.handle(), &why, stop))
         return common::Done{};
     // A file that is not a database at all (or a badly damaged one) cannot take a backup; SQLite can empty
     // it through its own pager, after which the copy starts from nothing.
     const int code = sqlite3_extended_errcode(to.handle()) & 0xff;
     if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
         return failed(why);
-    if (!resetDatabase(to.handle()) || !backupInto(from.handle(), to.handle(), &why))
+    if (!resetDatabase(to.handle()) || !backupInto(from.handle(), to.handle(), &why, stop))
         return failed(why.isEmpty() ? to.lastError() : why);
     return common::Done{};
 }

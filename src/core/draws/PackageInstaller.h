@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 #include "core/app/AppPaths.h"
 #include "core/common/Result.h"
@@ -29,7 +30,7 @@ inline constexpr qint64 PACKAGE_ENTRY_LIMIT_BYTES = 256LL * 1024 * 1024;
 ///
 /// Error codes: "not-zip", "unsafe-entry", "no-entry", "entry-too-large", "entry-unreadable",
 /// "access-unreadable", "csv-header", "bad-row", "duplicate-issue", "empty-table", "unknown-format",
-/// "too-large", "io".
+/// "too-large", "io", "cancelled".
 class PackageInstaller
 {
 public:
@@ -38,6 +39,11 @@ public:
     /// The converter helper that reads Access files (AccessImport::defaultConverter() unless set) and how
     /// long it may take.
     void setConverter(const QString& program, int timeoutMs = ACCESS_CONVERT_TIMEOUT_MS);
+
+    /// A flag that, once true, makes the install give up with the error "cancelled" before the draw
+    /// database is touched (the converter is killed, a wait for a lock ends). The flag must outlive the
+    /// install; null (the default) never stops.
+    void setStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
 
     /// A draw package: only the entry named "ssq.mde" is read (no name from the archive is ever used as a
     /// path). Refused when the file is not a readable ZIP, when any entry name is absolute or climbs out
@@ -67,7 +73,8 @@ public:
     /// inside SQLite's locking and journal: a reader never sees a half-copied file, a hot journal beside
     /// `target` is rolled back first, and a killed copy rolls back to the old content. A `target` that is
     /// not a database at all is emptied through SQLite and then filled.
-    [[nodiscard]] static common::Status copyIntoDatabase(const QString& source, const QString& target);
+    [[nodiscard]] static common::Status copyIntoDatabase(const QString& source, const QString& target,
+                                                         const std::atomic<bool>* stop = nullptr);
 
     QString databaseFile() const;
 
@@ -77,6 +84,7 @@ private:
     app::AppPaths m_paths;
     QString m_converter;
     int m_converterTimeoutMs = ACCESS_CONVERT_TIMEOUT_MS;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 } // namespace draws

@@ -114,8 +114,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.statusTitle().setText(QStringLiteral("正在检查数据，请稍候..."));
     m_context.cast().castingMethod = 3;
     m_versionCheck = new VersionCheckController(*this);
-    m_startupChain = new StartupChain(*this);
+    m_startupChain = new StartupChain(m_context, this);
     connect(this, &MainWindow::firstShown, m_startupChain, &StartupChain::start);
+    connectStartupChain(m_startupChain);
     // The session ending (logging out) quits without a close event: the jobs are cancelled here then.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Job::cancelAllUnder(this); });
 
@@ -150,6 +151,12 @@ void MainWindow::buildTitleBar()
     connect(m_minimise, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     connect(m_maximise, &QAbstractButton::clicked, this, &MainWindow::toggleMaximised);
     connect(m_close, &QAbstractButton::clicked, this, &MainWindow::closeWithoutQuestion);
+}
+
+void MainWindow::connectStartupChain(StartupChain* chain)
+{
+    connect(chain, &StartupChain::ready, this, [this] { setFeaturesEnabled(true); });
+    connect(chain, &StartupChain::quitRequested, this, &MainWindow::closeWithoutQuestion);
 }
 
 void MainWindow::closeWithoutQuestion()

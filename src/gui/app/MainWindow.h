@@ -65,6 +65,9 @@ public:
 
     /// The start-up network chain (started on firstShown) and the version check (scheduled at creation).
     StartupChain* startupChain() const { return m_startupChain; }
+    /// Wires a start-up chain to this window: the features are enabled when it is ready, and the window
+    /// closes when it gives up (the window's own chain is wired at creation, and started on firstShown).
+    void connectStartupChain(StartupChain* chain);
     VersionCheckController* versionCheck() const { return m_versionCheck; }
 
     /// Places the title bar, the status line and "mainJia" for the current client size.

@@ -1,6 +1,6 @@
 #include "gui/app/StoreFailure.h"
 
-#include <QDebug>
+#include <QtGlobal>
 #include <QStringList>
 
 namespace gui {
@@ -16,7 +16,7 @@ void logStoreFailure(const common::Error& error)
                                             QStringLiteral("not-found"), QStringLiteral("stopped")};
     if (notFailures.contains(error.code))
         return;
-    qWarning().noquote() << QStringLiteral("[%1] %2").arg(error.code, error.message);
+    qWarning("Store failure (%s): %s", qUtf8Printable(error.code), qUtf8Printable(error.message));
 }
 
 } // namespace gui

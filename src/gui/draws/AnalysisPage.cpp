@@ -18,6 +18,7 @@
 #include "core/numbers/NumberOmission.h"
 #include "core/plans/PlanStore.h"
 #include "core/prize/Backtest.h"
+#include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/StoreFailure.h"
 #include "gui/numbers/BetListView.h"
@@ -139,12 +140,25 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_result->setReadOnly(true);
     connect(m_backtest, &QAbstractButton::clicked, this, &AnalysisPage::startBacktest);
 
+    m_job = new Job(this);
+    m_job->setObjectName(u"backtestJob"_s);
+    connect(m_job, &Job::progressed, m_progress,
+            [this](int scaled) { m_progress->setValue(scaled * 100 / Job::PROGRESS_SCALE); });
+    connect(m_job, &Job::finished, this, [this](bool cancelled) {
+        if (cancelled) {
+            m_backtestRunning = false;
+            m_backtest->setEnabled(true);
+            m_progress->setValue(0);
+            m_result->clear();
+        }
+    });
+
     resize(821, 483);
 }
 
 AnalysisPage::~AnalysisPage()
 {
-    m_job.stop();
+    m_job->cancelAndWait();
 }
 
 void AnalysisPage::refresh()
@@ -245,14 +259,12 @@ void AnalysisPage::startBacktest()
     const int last = m_lastDraws->value();
     const app::AppPaths paths = m_paths;
     const QDateTime now = m_clock();
-    const std::atomic<bool>* cancel = m_job.cancelFlag();
 
     m_backtest->setEnabled(false);
     m_progress->setValue(0);
     m_result->setPlainText(u"正在回测,请稍候..."_s);
-    m_job.start(
-        this,
-        [this, planId, listed, last, paths, now, cancel]() {
+    m_job->start(
+        [planId, listed, last, paths, now](const common::TaskControl& control) {
             BacktestOutcome out;
             prize::BacktestBets bets;
             const auto feed = [&bets](const char* data, qsizetype size) {
@@ -274,12 +286,8 @@ void AnalysisPage::startBacktest()
             const auto all = valueOrLog(draws::DrawStore(paths).allDraws());
             const auto range = last > 0 ? prize::newestDraws(all, last) : all;
             out.summary = prize::runBacktest(bets, range, [&](int done, int total) {
-                const int percent = total > 0 ? done * 100 / total : 100;
-                // The page outlives the job (its destructor waits for it); a queued call to a page already
-                // gone is dropped.
-                QMetaObject::invokeMethod(
-                    this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
-                return !cancel->load();
+                control.report(static_cast<quint64>(done), static_cast<quint64>(total));
+                return !control.stopRequested();
             });
             return out;
         },

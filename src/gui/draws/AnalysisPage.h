@@ -7,7 +7,6 @@
 
 #include "core/app/AppPaths.h"
 #include "core/draws/DrawRecord.h"
-#include "gui/app/WorkerThread.h"
 
 class QComboBox;
 class QGroupBox;
@@ -23,6 +22,8 @@ struct BacktestSummary;
 }
 
 namespace gui {
+
+class Job;
 
 class BetListView;
 class PictureButton;
@@ -103,7 +104,7 @@ private:
     QPlainTextEdit* m_result = nullptr;
 
     bool m_backtestRunning = false; ///< from the click until the summary is shown
-    WorkerThread m_job;             ///< last member: stopped first when the page goes
+    Job* m_job = nullptr;           ///< the backtest
 };
 
 } // namespace gui

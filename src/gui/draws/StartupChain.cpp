@@ -9,7 +9,7 @@
 #include "core/draws/PackageInstaller.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/BalloonTip.h"
-#include "gui/app/MainWindow.h"
+#include "gui/app/Job.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/StoreFailure.h"
 
@@ -34,15 +34,10 @@ QString text(const char16_t* t)
     return QString::fromUtf16(t);
 }
 
-int kibibytes(qint64 bytes)
-{
-    return static_cast<int>((bytes + 512) / 1024);
-}
-
 } // namespace
 
-StartupChain::StartupChain(MainWindow& window, Options options, QObject* parent)
-    : QObject(parent ? parent : &window), m_window(window), m_options(std::move(options))
+StartupChain::StartupChain(AppContext& context, QWidget* window, Options options)
+    : QObject(window), m_context(context), m_window(window), m_options(std::move(options))
 {
     auto makeTimer = [this](const QString& name, void (StartupChain::*handler)()) {
         auto* t = new QTimer(this);
@@ -56,29 +51,47 @@ StartupChain::StartupChain(MainWindow& window, Options options, QObject* parent)
     m_readyTimer = makeTimer(QStringLiteral("oktime"), &StartupChain::onReadyTick);
     m_catchUpTimer = makeTimer(QStringLiteral("补数据时钟"), &StartupChain::onCatchUpTick);
 
-    m_balloon = new BalloonTip(&window);
-    m_download = new draws::PackageDownload(m_options.httpTimeoutMs, this);
-    m_download->setDeadlineBaseMs(m_options.downloadDeadlineBaseMs);
-    connect(m_download, &draws::PackageDownload::transferEvent, this, &StartupChain::onDownloadEvent);
+    m_balloon = new BalloonTip(window);
+
+    StatusTitle* status = &context.statusTitle();
+    auto makeJob = [this, status](const QString& name, const QString& title) {
+        auto* job = new Job(this);
+        job->setObjectName(name);
+        job->setTitle(title);
+        job->showProgressIn(status);
+        // What the work says about itself goes to the status line.
+        connect(job, &Job::noted, this, [status](const QString& t) { status->setText(t); });
+        return job;
+    };
+    m_downloadJob = makeJob(QStringLiteral("downloadJob"), QStringLiteral("正在下载数据…"));
+    m_installJob = makeJob(QStringLiteral("installJob"), QString());
+    m_updateJob = makeJob(QStringLiteral("updateJob"), QString());
 
     if (!m_options.install) {
-        m_options.install = [paths = window.context().paths()](const QString& package) -> common::Status {
-            const auto installed = draws::PackageInstaller(paths).installPackage(package);
+        m_options.install = [paths = context.paths()](const QString& package,
+                                                      const common::TaskControl& control) -> common::Status {
+            draws::PackageInstaller installer(paths);
+            installer.setStopFlag(control.stopFlag());
+            const auto installed = installer.installPackage(package);
             if (!installed)
                 return installed.error();
             return common::Done{};
         };
     }
     if (!m_options.installBuiltin && !m_options.withoutBuiltin) {
-        m_options.installBuiltin = [paths = window.context().paths()] {
-            return draws::PackageInstaller(paths).installBuiltin();
+        m_options.installBuiltin = [paths = context.paths()](const common::TaskControl& control) {
+            draws::PackageInstaller installer(paths);
+            installer.setStopFlag(control.stopFlag());
+            return installer.installBuiltin();
         };
     }
 }
 
-StartupChain::~StartupChain()
+StartupChain::~StartupChain() = default;
+
+bool StartupChain::isUpdating() const
 {
-    m_worker.stop();
+    return m_updateJob->isRunning();
 }
 
 QTimer* StartupChain::timer(const QString& objectName) const
@@ -88,13 +101,13 @@ QTimer* StartupChain::timer(const QString& objectName) const
 
 QString StartupChain::packageAddress() const
 {
-    return m_window.context().settings().productAddress(QStringLiteral("/ssqdata/ssq.zip"));
+    return m_context.settings().productAddress(QStringLiteral("/ssqdata/ssq.zip"));
 }
 
 QString StartupChain::packageFile() const
 {
     // The last "/"-separated part of the address, in the package folder.
-    return m_window.context().paths().updateDir + packageAddress().section(u'/', -1);
+    return m_context.paths().updateDir + packageAddress().section(u'/', -1);
 }
 
 void StartupChain::start()
@@ -105,15 +118,17 @@ void StartupChain::start()
 
 void StartupChain::onNetworkTick()
 {
+    if (m_installJob->isRunning())
+        return;
     if (m_options.connected && !m_options.connected()) {
-        m_window.context().statusTitle().setText(text(kNoNetwork));
+        m_context.statusTitle().setText(text(kNoNetwork));
         // Without a usable history the program could do nothing until a network appears: after a few
         // seconds the history it carries stands in, and the update follows once there is a network.
-        if (m_waitingSince.isValid() && m_waitingSince.elapsed() >= m_options.offlineFallbackMs &&
-            draws::DrawStore(m_window.context().paths(), m_window.context().now().date()).needsPackage()) {
+        if (m_options.installBuiltin && m_waitingSince.isValid() &&
+            m_waitingSince.elapsed() >= m_options.offlineFallbackMs &&
+            draws::DrawStore(m_context.paths(), m_context.now().date()).needsPackage()) {
             m_networkTimer->stop();
-            if (!installBuiltin())
-                m_networkTimer->start(m_options.networkPollMs);
+            installBuiltin([this] { m_networkTimer->start(m_options.networkPollMs); });
         }
         return;
     }
@@ -121,38 +136,43 @@ void StartupChain::onNetworkTick()
     decide();
 }
 
-bool StartupChain::installBuiltin()
+void StartupChain::installBuiltin(std::function<void()> otherwise)
 {
-    if (!m_options.installBuiltin)
-        return false;
-    const auto installed = m_options.installBuiltin();
-    if (!installed)
-        return false;
-    m_usedBuiltin = true;
-    draws::DrawStore store(m_window.context().paths());
-    checkStore(store.readLatest());
-    m_window.context().lastKnownDraw() = store.latestDraw();
-    m_builtinText = QString::fromUtf16(kBuiltinText).arg(installed->lastIssue);
-    announceReady(m_builtinText);
-    m_catchUpTimer->start(m_options.networkPollMs);
-    return true;
+    if (!m_options.installBuiltin || m_installJob->isRunning()) {
+        otherwise();
+        return;
+    }
+    m_installJob->start(
+        [install = m_options.installBuiltin](const common::TaskControl& control) { return install(control); },
+        [this, otherwise](const common::Result<draws::ImportSummary>& installed) {
+            if (!installed) {
+                qWarning("Built-in draw history not installed: %s", qUtf8Printable(installed.error().message));
+                otherwise();
+                return;
+            }
+            m_usedBuiltin = true;
+            draws::DrawStore store(m_context.paths());
+            checkStore(store.readLatest());
+            m_context.lastKnownDraw() = store.latestDraw();
+            m_builtinText = QString::fromUtf16(kBuiltinText).arg(installed->lastIssue);
+            announceReady(m_builtinText);
+            m_catchUpTimer->start(m_options.networkPollMs);
+        });
 }
 
 void StartupChain::onCatchUpTick()
 {
-    if (m_worker.isRunning() || (m_options.connected && !m_options.connected()))
+    if (m_updateJob->isRunning() || (m_options.connected && !m_options.connected()))
         return;
     m_catchUpTimer->stop();
-    AppContext& context = m_window.context();
-    const draws::DrawStore store(context.paths(), context.now().date());
+    const draws::DrawStore store(m_context.paths(), m_context.now().date());
     if (store.freshness() == draws::Freshness::Stale)
         startUpdate(true);
 }
 
 void StartupChain::decide()
 {
-    AppContext& context = m_window.context();
-    const draws::DrawStore store(context.paths(), context.now().date());
+    const draws::DrawStore store(m_context.paths(), m_context.now().date());
     if (!store.needsPackage()) {
         m_freshnessTimer->start(m_options.freshnessDelayMs);
         return;
@@ -160,90 +180,102 @@ void StartupChain::decide()
     if (store.lastError())
         logStoreFailure(*store.lastError());
     showBalloon(m_options.packageTipMs, QStringLiteral("tsLable"), 10, text(kPackageTip), true);
-    context.lastKnownDraw() = store.latestDraw();
-    m_expectedSize = 0;
-    m_download->start(QUrl(packageAddress()), packageFile());
+    m_context.lastKnownDraw() = store.latestDraw();
+    const QUrl address(packageAddress());
+    const QString file = packageFile();
+    const draws::PackageDownload::FetchLimits limits{m_options.httpTimeoutMs, m_options.downloadDeadlineBaseMs};
+    m_downloadJob->start(
+        [address, file, limits](const common::TaskControl& control) {
+            auto fetched = draws::PackageDownload::fetch(address, file, control, limits, [&control](int kind, qint64) {
+                switch (kind) {
+                case draws::PackageDownload::SizeKnown:
+                    control.note(QStringLiteral("正在下载更新数据请稍候..."));
+                    break;
+                case draws::PackageDownload::Started:
+                    control.note(QStringLiteral("下载线程启动,正在下载..."));
+                    break;
+                case draws::PackageDownload::Ended:
+                    control.note(QStringLiteral("下载线程正常结束,系统正在处理..."));
+                    break;
+                case draws::PackageDownload::Failed:
+                    control.note(QStringLiteral("下载线程出现异常,已结束,请稍候..."));
+                    break;
+                default:
+                    break;
+                }
+            });
+            if (fetched.cancelled)
+                QFile::remove(file); // a part of a package is of no use
+            return fetched;
+        },
+        [this](const draws::PackageDownload::Fetched& fetched) { downloaded(fetched); });
 }
 
-void StartupChain::onDownloadEvent(int kind, qint64 value)
+void StartupChain::downloaded(const draws::PackageDownload::Fetched& fetched)
 {
-    StatusTitle& status = m_window.context().statusTitle();
-    switch (kind) {
-    case draws::PackageDownload::SizeKnown:
-        if (value > 0) {
-            m_expectedSize = value;
-            status.setProgressMax(kibibytes(value));
-            status.showProgress(true);
-            status.setText(QStringLiteral("正在下载更新数据请稍候..."));
-        }
-        break;
-    case draws::PackageDownload::Progress:
-        status.setProgressPos(kibibytes(m_download->bytesReceived()));
-        break;
-    case draws::PackageDownload::Started:
-        status.setText(QStringLiteral("下载线程启动,正在下载..."));
-        break;
-    case draws::PackageDownload::Ended:
-        status.setText(QStringLiteral("下载线程正常结束,系统正在处理..."));
-        break;
-    case draws::PackageDownload::Failed:
-        status.setText(QStringLiteral("下载线程出现异常,已结束,请稍候..."));
-        break;
-    case draws::PackageDownload::Finished:
-        status.showProgress(false);
-        if (!(value == m_expectedSize && m_expectedSize > 0) && m_options.installBuiltin) {
-            // Nothing whole came: the history the program carries stands in, and the part is dropped.
-            QFile::remove(packageFile());
-            if (installBuiltin())
-                break;
-        }
-        if (value == 0) {
+    if (!fetched.failure.isEmpty())
+        qWarning("Draw package not downloaded: %s", qUtf8Printable(fetched.failure));
+    const bool whole = fetched.whole();
+    auto otherwise = [this, whole, saved = fetched.saved] {
+        StatusTitle& status = m_context.statusTitle();
+        if (saved == 0) {
             status.setText(QStringLiteral("因远程服务不可用,或您未连接网络,数据未能下载成功;"
                                           "稍候5秒后系统将继续尝试下载,或单击退出按钮退出本系统..."));
             m_networkTimer->start(m_options.downloadRetryMs);
-        } else if (value == m_expectedSize && m_expectedSize > 0) {
+        } else if (whole) {
             status.setText(QStringLiteral("数据更新完毕,正在处理..."));
             m_replaceTimer->start(m_options.replaceDelayMs);
         } else {
             status.setText(QStringLiteral("数据更新失败,请稍候重新更新..."));
         }
-        status.showProgress(false);
-        break;
-    default:
-        break;
+    };
+    if (!whole && m_options.installBuiltin) {
+        // Nothing whole came: the history the program carries stands in, and the part is dropped.
+        QFile::remove(packageFile());
+        installBuiltin(otherwise);
+        return;
     }
+    otherwise();
 }
 
 void StartupChain::onReplaceTick()
 {
     m_replaceTimer->stop();
-    const QString package = packageFile();
-    const common::Status installed = m_options.install(package);
-    QFile::remove(package);
-    if (installed) {
-        m_window.context().statusTitle().setText(QStringLiteral("数据更新成功!正在检测数据库的完整性..."));
+    m_installJob->start(
+        [install = m_options.install, package = packageFile()](const common::TaskControl& control) {
+            const common::Status status = install(package, control);
+            QFile::remove(package); // installed or not, cancelled too: it is not kept
+            return status;
+        },
+        [this](const common::Status& status) { installed(status); });
+}
+
+void StartupChain::installed(const common::Status& status)
+{
+    if (status) {
+        m_context.statusTitle().setText(QStringLiteral("数据更新成功!正在检测数据库的完整性..."));
         m_freshnessTimer->start(m_options.freshnessAfterInstallMs);
         return;
     }
+    qWarning("Draw package not installed: %s", qUtf8Printable(status.error().message));
     // The question is the same whatever went wrong; the status line says what it was.
-    m_window.context().statusTitle().setText(QStringLiteral("数据包未能安装：") + installed.error().message);
-    if (Prompter::instance().askYesNo(&m_window, Prompter::defaultCaption(), text(kRetryQuestion))) {
+    m_context.statusTitle().setText(QStringLiteral("数据包未能安装：") + status.error().message);
+    if (Prompter::instance().askYesNo(m_window, Prompter::defaultCaption(), text(kRetryQuestion))) {
         m_networkTimer->start(m_options.networkPollMs);
-        m_window.context().statusTitle().setText(QStringLiteral("数据下载更新失败,正根据用户需要重新下载..."));
+        m_context.statusTitle().setText(QStringLiteral("数据下载更新失败,正根据用户需要重新下载..."));
     } else {
-        m_window.closeWithoutQuestion();
+        emit quitRequested();
     }
 }
 
 void StartupChain::onFreshnessTick()
 {
-    AppContext& context = m_window.context();
-    const draws::DrawStore store(context.paths(), context.now().date());
+    const draws::DrawStore store(m_context.paths(), m_context.now().date());
     m_freshnessTimer->stop();
     switch (store.freshness()) {
     case draws::Freshness::Stale:
-        context.statusTitle().setText(text(kStaleText));
-        context.lastKnownDraw() = store.latestDraw();
+        m_context.statusTitle().setText(text(kStaleText));
+        m_context.lastKnownDraw() = store.latestDraw();
         startUpdate(false);
         break;
     case draws::Freshness::Current:
@@ -259,41 +291,40 @@ void StartupChain::onFreshnessTick()
 
 void StartupChain::startUpdate(bool inBackground)
 {
-    AppContext& context = m_window.context();
-    draws::OnlineUpdate update(context.paths(), context.settings().resultsUrl, context.now().date());
+    draws::OnlineUpdate update(m_context.paths(), m_context.settings().resultsUrl, m_context.now().date());
     update.setLimits({m_options.httpTimeoutMs, m_options.httpTimeoutMs, common::RESULTS_PAGE_LIMIT_BYTES});
-    update.setCancelFlag(m_worker.cancelFlag());
-    StatusTitle* status = &context.statusTitle();
-    update.setStatusSink([status](const QString& t) { status->setText(t); });
-    update.setSaveFailedSink([](const common::Error& error) { logStoreFailure(error); });
-    update.setFetchSink(
-        [status](const QString& issue) { status->setText(QStringLiteral("正在获取第%1期…").arg(issue)); });
     struct Outcome
     {
         draws::DrawRecord last;
         draws::OnlineUpdate::End end;
         QString message;
     };
-    // The worker owns its copy of the last known draw while it runs and hands it back at the end.
-    m_worker.start(
-        this,
-        [update, last = context.lastKnownDraw()]() mutable {
+    // The job owns its copy of the last known draw while it runs and hands it back at the end.
+    m_updateJob->start(
+        [update, last = m_context.lastKnownDraw()](const common::TaskControl& control) mutable {
+            update.setCancelFlag(control.stopFlag());
+            update.setStatusSink([&control](const QString& t) { control.note(t); });
+            update.setSaveFailedSink([](const common::Error& error) { logStoreFailure(error); });
+            update.setFetchSink(
+                [&control](const QString& issue) { control.note(QStringLiteral("正在获取第%1期…").arg(issue)); });
             const auto reached = update.run(last);
             return Outcome{reached, update.end(), update.message()};
         },
         [this, inBackground](const Outcome& outcome) {
-            m_window.context().lastKnownDraw() = outcome.last;
+            m_context.lastKnownDraw() = outcome.last;
             using End = draws::OnlineUpdate::End;
+            if (!outcome.message.isEmpty())
+                qWarning("Online update stopped: %s", qUtf8Printable(outcome.message));
             if (inBackground && outcome.end == End::Unreachable) {
                 // Not yet: the site is still out of reach. The built-in history serves meanwhile, and
                 // the status line goes back to saying so.
-                m_window.context().statusTitle().setText(m_builtinText);
+                m_context.statusTitle().setText(m_builtinText);
                 m_catchUpTimer->start(m_options.catchUpRetryMs);
                 return;
             }
             m_readyText = outcome.message.isEmpty() ? text(kUpdatedText) : outcome.message;
             if (inBackground)
-                m_window.context().statusTitle().setText(m_readyText);
+                m_context.statusTitle().setText(m_readyText);
             else
                 m_readyTimer->start(m_options.readyDelayMs);
         });
@@ -307,20 +338,19 @@ void StartupChain::onReadyTick()
 
 void StartupChain::announceReady(const QString& statusText)
 {
-    m_window.context().statusTitle().setText(statusText);
-    m_window.setFeaturesEnabled(true);
-    showBalloon(m_options.readyTipMs, QStringLiteral("s_zyycButton"), 20, text(kReadyTip), false);
+    m_context.statusTitle().setText(statusText);
     emit ready();
+    showBalloon(m_options.readyTipMs, QStringLiteral("s_zyycButton"), 20, text(kReadyTip), false);
 }
 
 void StartupChain::showBalloon(int durationMs, const QString& anchorName, int dx, const QString& tipText, bool above)
 {
-    const auto* anchor = m_window.findChild<QWidget*>(anchorName);
+    const auto* anchor = m_window->findChild<QWidget*>(anchorName);
     const QPoint local = anchor ? anchor->pos() : QPoint();
     m_balloon->setDuration(durationMs);
     // The status line sits at the window's bottom edge: a tip pointing at it stands above it, so it
     // neither leaves the screen nor hides the texts it points at.
-    m_balloon->showText(m_window.mapToGlobal(local + QPoint(dx, 0)), tipText,
+    m_balloon->showText(m_window->mapToGlobal(local + QPoint(dx, 0)), tipText,
                         above ? BalloonTip::Placement::Above : BalloonTip::Placement::Below);
 }
 

@@ -11,20 +11,26 @@
 #include "core/draws/DrawCheck.h"
 #include "core/draws/OnlineUpdate.h"
 #include "core/draws/PackageDownload.h"
-#include "gui/app/WorkerThread.h"
 
 class QTimer;
+class QWidget;
 
 namespace gui {
 
+class AppContext;
 class BalloonTip;
-class MainWindow;
+class Job;
 
 /// The start-up network chain of the main window, one timer per step:
 /// "检测网络时钟" waits for a connection; then the draw database is judged. A missing or broken database
 /// brings the draw package (downloaded with progress), which "数据替换时钟" installs. "gxtime" judges
-/// freshness and, when draws are missing, fetches them issue by issue on a worker thread, which hands
-/// back through "oktime". At the end the feature buttons are enabled and the balloon "qq" says so.
+/// freshness and, when draws are missing, fetches them issue by issue, handing back through "oktime". At
+/// the end ready() asks the window to enable the feature buttons and the balloon "qq" says so.
+///
+/// The download, the installs and the online update are jobs (gui::Job, children of this object): their
+/// work runs on threads of its own and reports only through the job's queued signals; closing the window
+/// cancels them. The chain reaches the window only through AppContext, the widget it is given (parent of
+/// the balloon and the question box) and its signals.
 ///
 /// Without a usable history and without a way to fetch one (no network within a few seconds, or a
 /// package download that brings nothing whole), the history the program carries is installed instead and
@@ -36,9 +42,11 @@ class StartupChain : public QObject
 
 public:
     /// Installs a downloaded package over the draw database; an error leaves the old database as it was.
-    using PackageInstall = std::function<common::Status(const QString& packagePath)>;
-    /// Installs the history the program carries.
-    using BuiltinInstall = std::function<common::Result<draws::ImportSummary>()>;
+    /// Runs on a job's thread; a stop asked through `control` ends it early with nothing replaced.
+    using PackageInstall =
+        std::function<common::Status(const QString& packagePath, const common::TaskControl& control)>;
+    /// Installs the history the program carries (on a job's thread, like PackageInstall).
+    using BuiltinInstall = std::function<common::Result<draws::ImportSummary>(const common::TaskControl& control)>;
 
     /// The program's intervals and seams; tests give shorter intervals, a fixed connection answer and,
     /// when they need one, their own installer.
@@ -64,9 +72,10 @@ public:
         bool withoutBuiltin = false;
     };
 
-    /// The timers are children of this object, which is a child of `parent`, else of the window.
-    StartupChain(MainWindow& window, Options options, QObject* parent = nullptr);
-    explicit StartupChain(MainWindow& window) : StartupChain(window, Options{}) {}
+    /// `window` is the main window: the balloon's parent, the anchor of its texts and the parent of the
+    /// question box. The timers and jobs are children of this object, which is a child of `window`.
+    StartupChain(AppContext& context, QWidget* window, Options options);
+    StartupChain(AppContext& context, QWidget* window) : StartupChain(context, window, Options{}) {}
     ~StartupChain() override;
 
     /// Starts "检测网络时钟" (the main window does so when it is first shown).
@@ -78,29 +87,38 @@ public:
 
     BalloonTip* balloon() const { return m_balloon; }
     QTimer* timer(const QString& objectName) const;
-    /// True while the online update's worker runs.
-    bool isUpdating() const { return m_worker.isRunning(); }
+    /// True while the online update runs.
+    bool isUpdating() const;
+    /// The jobs: the package download, the installs (package and built-in history), the online update.
+    Job* downloadJob() const { return m_downloadJob; }
+    Job* installJob() const { return m_installJob; }
+    Job* updateJob() const { return m_updateJob; }
     /// True once the built-in history was installed at this start.
     bool usedBuiltin() const { return m_usedBuiltin; }
 
 signals:
-    /// The feature buttons have been enabled and the readiness balloon shown.
+    /// The history is usable: the window enables its feature buttons. The readiness balloon follows.
     void ready();
+    /// The user declined to download again after a failed install: the window closes without asking.
+    void quitRequested();
 
 private:
     void onNetworkTick();
     void decide();
-    void onDownloadEvent(int kind, qint64 value);
+    void downloaded(const draws::PackageDownload::Fetched& fetched);
     void onReplaceTick();
+    void installed(const common::Status& status);
     void onFreshnessTick();
     void onReadyTick();
     void onCatchUpTick();
-    bool installBuiltin();
+    /// Starts installing the built-in history; `otherwise` runs when that cannot be done or fails.
+    void installBuiltin(std::function<void()> otherwise);
     void startUpdate(bool inBackground);
     void announceReady(const QString& text);
     void showBalloon(int durationMs, const QString& anchorName, int dx, const QString& text, bool above);
 
-    MainWindow& m_window;
+    AppContext& m_context;
+    QWidget* m_window;
     Options m_options;
     QTimer* m_networkTimer = nullptr;
     QTimer* m_replaceTimer = nullptr;
@@ -108,13 +126,13 @@ private:
     QTimer* m_readyTimer = nullptr;
     QTimer* m_catchUpTimer = nullptr;
     BalloonTip* m_balloon = nullptr;
-    draws::PackageDownload* m_download = nullptr;
-    qint64 m_expectedSize = 0;
+    Job* m_downloadJob = nullptr;
+    Job* m_installJob = nullptr;
+    Job* m_updateJob = nullptr;
     QElapsedTimer m_waitingSince;
     bool m_usedBuiltin = false;
     QString m_readyText;   ///< what "oktime" announces
     QString m_builtinText; ///< the status text after the built-in history was installed
-    WorkerThread m_worker;
 };
 
 } // namespace gui

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <atomic>
 #include <chrono>
@@ -11,9 +14,12 @@
 #include <QTimer>
 
 #include "core/common/GbkText.h"
+#include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
+#include "core/draws/PackageInstaller.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/BalloonTip.h"
+#include "gui/app/Job.h"
 #include "gui/draws/StartupChain.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
@@ -87,7 +93,8 @@ struct StartupChainTest : ::testing::Test
         o.connected = [this] { return online.load(); };
         if (adjust)
             adjust(o);
-        chain = new gui::StartupChain(*f->window, o);
+        chain = new gui::StartupChain(*f->context, f->window.get(), o);
+        f->window->connectStartupChain(chain);
     }
 
     QString status() const { return f->context->statusTitle().text(); }
@@ -103,6 +110,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     const std::string package = readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip"));
     http.serve(kZipPath.toStdString(), package, "application/zip");
     make();
+    QSignalSpy downloadProgress(chain->downloadJob(), &gui::Job::progressed);
     online = false;
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == kNoNetwork; }, 5000));
@@ -140,8 +148,8 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(bar->maximum(), (static_cast<int>(package.size()) + 512) / 1024);
-    EXPECT_EQ(bar->value(), bar->maximum());
+    ASSERT_FALSE(downloadProgress.isEmpty());
+    EXPECT_EQ(downloadProgress.last().first().toInt(), gui::Job::PROGRESS_SCALE) << "the whole package was reported";
     EXPECT_EQ(chain->balloon()->text(), kReadyTip);
     EXPECT_EQ(chain->balloon()->duration(), 3000);
 }
@@ -178,8 +186,10 @@ TEST_F(StartupChainTest, AShortDownloadFailsWithoutRetrying)
     EXPECT_FALSE(timer(u"检测网络时钟")->isActive());
     EXPECT_FALSE(timer(u"数据替换时钟")->isActive());
     EXPECT_EQ(zipRequests(), 1);
-    EXPECT_FALSE(f->find<QProgressBar>(QStringLiteral("进度条1"))->isVisible());
-    EXPECT_EQ(f->find<QProgressBar>(QStringLiteral("进度条1"))->maximum(), 10);
+    auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), gui::Job::PROGRESS_SCALE);
+    EXPECT_EQ(bar->value(), 400) << "4000 of the 10000 bytes announced";
 }
 
 TEST_F(StartupChainTest, ABadArchiveAsksYesStartsOverNoCloses)
@@ -346,6 +356,124 @@ TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
         << status().toStdString();
     EXPECT_FALSE(chain->isUpdating());
     EXPECT_TRUE(f->find<QWidget>(QStringLiteral("s_mndjButton"))->isEnabled());
+}
+
+// Closing the window while a start-up job runs: the job is cancelled, the window goes within a second, and
+// the draw database is as it was (nothing of the package or the page being fetched is left).
+
+namespace {
+
+/// Closes the window (Alt+F4 answered Yes) and destroys it; the milliseconds that took.
+qint64 closeAndDestroyMs(testsupport::MainWindowFixture& f)
+{
+    f.prompter.answers.push_back(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(f.window->close());
+    f.window.reset();
+    return clock.elapsed();
+}
+
+QStringList leftovers(const app::AppPaths& paths)
+{
+    QStringList found = QDir(paths.updateDir).entryList(QDir::Files);
+    found += QDir(paths.sqlDataDir).entryList({QStringLiteral("*.new")}, QDir::Files);
+    return found;
+}
+
+} // namespace
+
+TEST_F(StartupChainTest, ClosingDuringTheDownloadEndsItAndLeavesNoPart)
+{
+    std::atomic<bool> released{false};
+    http.server.Get(kZipPath.toStdString(), [&released](const httplib::Request&, httplib::Response& res) {
+        // 10 MB announced, sent a kilobyte at a time until the client goes away.
+        res.set_content_provider(10 << 20, "application/zip", [&released](size_t, size_t, httplib::DataSink& sink) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::string part(1024, 'P');
+            return !released && sink.write(part.data(), part.size());
+        });
+    });
+    make(20, [](gui::StartupChain::Options& o) { o.withoutBuiltin = true; });
+    QSignalSpy progressed(chain->downloadJob(), &gui::Job::progressed);
+    chain->start();
+    ASSERT_TRUE(progressed.wait(5000));
+    const app::AppPaths paths = f->root.paths;
+    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    released = true;
+    EXPECT_FALSE(QFile::exists(paths.sqlDataDir + QStringLiteral("ssq.db")));
+    EXPECT_TRUE(leftovers(paths).isEmpty()) << leftovers(paths).join(u' ').toStdString();
+}
+
+TEST_F(StartupChainTest, ClosingDuringTheInstallKillsTheConverterAndKeepsTheOldDatabase)
+{
+    http.serve(kZipPath.toStdString(), readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip")),
+               "application/zip");
+    QTemporaryDir bin;
+    const QString converter = bin.filePath(QStringLiteral("slow-converter"));
+    {
+        QFile script(converter);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 30\n");
+    }
+    QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    make(20, [&](gui::StartupChain::Options& o) {
+        o.withoutBuiltin = true;
+        o.install = [this, converter](const QString& package, const common::TaskControl& control) -> common::Status {
+            draws::PackageInstaller installer(f->root.paths);
+            installer.setConverter(converter);
+            installer.setStopFlag(control.stopFlag());
+            const auto installed = installer.installPackage(package);
+            if (!installed)
+                return installed.error();
+            return common::Done{};
+        };
+    });
+    // A damaged database the package would have replaced.
+    QDir().mkpath(f->root.paths.sqlDataDir);
+    const QString database = f->root.paths.sqlDataDir + QStringLiteral("ssq.db");
+    {
+        QFile damaged(database);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a database");
+    }
+    QSignalSpy started(chain->installJob(), &gui::Job::started);
+    chain->start();
+    ASSERT_TRUE(started.wait(5000));
+    // The converter's output file is made just before it starts.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !QDir(f->root.paths.sqlDataDir).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty(); },
+        5000));
+    const app::AppPaths paths = f->root.paths;
+    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    EXPECT_EQ(readFile(database), "not a database");
+    EXPECT_TRUE(leftovers(paths).isEmpty()) << leftovers(paths).join(u' ').toStdString();
+}
+
+TEST_F(StartupChainTest, ClosingDuringTheOnlineUpdateEndsItWithTheDatabaseIntact)
+{
+    std::atomic<bool> released{false};
+    http.server.Get(R"(/shtml/ssq/.*)", [&released](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 500 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        res.status = 404;
+    });
+    make();
+    const auto& real = testsupport::realDraws();
+    testsupport::writeDrawDatabase(f->root.paths, real);
+    now = QDateTime(QDate(2026, 9, 10), QTime(12, 0));
+    chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("正在获取第2026097期…"); }, 5000))
+        << status().toStdString();
+    const app::AppPaths paths = f->root.paths;
+    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    released = true;
+    common::SqliteDb db;
+    ASSERT_TRUE(db.open(paths.sqlDataDir + QStringLiteral("ssq.db"), common::SqliteDb::Mode::ReadOnly));
+    auto check = db.prepare("PRAGMA integrity_check");
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.columnText(0), QStringLiteral("ok"));
+    EXPECT_EQ(valueOf(draws::DrawStore(paths).allDraws()).size(), real.size());
 }
 
 TEST(StartupWiring, FirstShowStartsTheNetworkCheck)
