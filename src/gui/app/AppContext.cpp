@@ -1,5 +1,7 @@
 #include "gui/app/AppContext.h"
 
+#include "gui/app/StoreFailure.h"
+
 namespace gui {
 
 AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
@@ -7,6 +9,7 @@ AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> 
     : m_settings(std::move(settings)), m_clock(std::move(clock)), m_appInfo(std::move(appInfo))
 {
     m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now(), planBusyTimeoutMs);
+    checkStore(m_planStore->openStatus());
 }
 
 AppContext::~AppContext()
