@@ -3,8 +3,9 @@
 //
 //   page_screenshots OUTPUT_DIR [WIDTH HEIGHT]
 //
-// Writes 1-data.png .. 5-prize.png into OUTPUT_DIR, and 6-filter-progress.png: the bets tab while the
-// largest list (33 reds, 16 blues: 17,721,088 bets) is being filtered, its progress in the status line; the window at
+// Writes 1-data.png .. 5-prize.png into OUTPUT_DIR, then the bets tab while the largest list (33 reds,
+// 16 blues: 17,721,088 bets) is being filtered (6-filtering.png) and saved (7-saving-progress.png), with the
+// job named in the status line and, for the save, its progress bar there; the window at
 // WIDTH x HEIGHT (default 1366 x 768) in device-independent pixels; QT_SCALE_FACTOR=2 gives pictures at twice the
 // pixels.
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -72,6 +74,12 @@ public:
     void shoot(const char* name) const
     {
         settle();
+        shootNow(name);
+    }
+
+    /// The window as it is, without letting queued work run first.
+    void shootNow(const char* name) const
+    {
         const QString path = QDir(m_dir).filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!m_f.window->grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -183,17 +191,31 @@ int main(int argc, char** argv)
     s.find<QLineEdit>(u"电话框")->setText(reds.join(u','));
     s.find<QLineEdit>(u"QQ框")->setText(blues.join(u','));
     s.clickAndWait(u"s_mntzButton", bets, &gui::BetsController::workFinished);
+    // The filter names itself in the status line at once; the bar follows only for work that lasts longer
+    // than half a second, which filtering this list does not on a fast machine.
     QSignalSpy filtered(bets, &gui::BetsController::workFinished);
     s.find(u"s_zhinengButton")->click();
-    auto* bar = s.find<QProgressBar>(u"进度条1");
-    if (!QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0 && bar->value() >= bar->maximum() / 4; },
-                         120000)) {
-        std::fprintf(stderr, "the filter showed no progress\n");
+    if (f.window->statusLabel()->text() != QStringLiteral("正在过滤…")) {
+        std::fprintf(stderr, "the filter did not start\n");
         return 1;
     }
-    s.shoot("6-filter-progress");
+    s.shootNow("6-filtering");
     if (filtered.isEmpty() && !filtered.wait(300000)) {
         std::fprintf(stderr, "the filter did not finish\n");
+        return 1;
+    }
+    // Saving the filtered list takes seconds: the picture shows its bar a quarter of the way or more.
+    QSignalSpy saved(f.window->plansController(), &gui::PlansController::saveFinished);
+    s.find(u"s_savrfaButton")->click();
+    auto* bar = s.find<QProgressBar>(u"进度条1");
+    if (!QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0 && bar->value() >= bar->maximum() / 4; },
+                         300000)) {
+        std::fprintf(stderr, "the save showed no progress\n");
+        return 1;
+    }
+    s.shoot("7-saving-progress");
+    if (saved.isEmpty() && !saved.wait(300000)) {
+        std::fprintf(stderr, "the save did not finish\n");
         return 1;
     }
     return 0;
