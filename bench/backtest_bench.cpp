@@ -76,7 +76,12 @@ void BM_BacktestWholeHistory(benchmark::State& state)
     quint64 pairs = 0;
     for (auto _ : state) {
         const draws::DrawStore store(root.paths);
-        const auto all = store.allDraws();
+        const auto read = store.allDraws();
+        if (!read) {
+            state.SkipWithError(read.error().message.toStdString().c_str());
+            return;
+        }
+        const auto& all = *read;
         const auto bets = prize::BacktestBets::fromText(plan);
         const auto summary = prize::runBacktest(bets, all);
         drawCount = summary.draws;

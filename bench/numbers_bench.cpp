@@ -190,8 +190,8 @@ void BM_ExpandFilterSavePlan(benchmark::State& state)
         plan.ptime = QStringLiteral("2026-8-21-9:0:0");
         plan.pqhao = QStringLiteral("2026097");
         plan.pfs = 3;
-        if (!numbers::insertPlanWithBets(store, plan, bets))
-            state.SkipWithError("insert failed");
+        if (const auto saved = numbers::insertPlanWithBets(store, plan, bets); !saved)
+            state.SkipWithError(saved.error().message.toStdString().c_str());
         peakAboveKb = std::max(peakAboveKb, statusKb("VmHWM") - before);
         state.counters["MB_written"] = static_cast<double>(bets.utf8Size()) / 1e6;
     }

@@ -72,8 +72,8 @@ void BM_CheckLargestStoredPlan(benchmark::State& state)
         plans::PlanRecord plan{
             0, QStringLiteral("针对2026097期预测方案"), QStringLiteral("2026-8-21-9:0:0"), QStringLiteral("2026097"), 3,
             {}};
-        if (!numbers::insertPlanWithBets(store, plan, largestList())) {
-            state.SkipWithError("insert failed");
+        if (const auto saved = numbers::insertPlanWithBets(store, plan, largestList()); !saved) {
+            state.SkipWithError(saved.error().message.toStdString().c_str());
             return;
         }
         id = QString::number(store.lastInsertId());
@@ -83,10 +83,14 @@ void BM_CheckLargestStoredPlan(benchmark::State& state)
         plans::PlanStore store(paths, now);
         prize::PrizeChecker checker(kDrawReds, kDrawBlue);
         checker.setResultLineLimit(100'000); // as the prize page lists them
-        store.readPlanResult(id, [&](const char* data, qsizetype size) {
+        const auto read = store.readPlanResult(id, [&](const char* data, qsizetype size) {
             checker.feed({data, static_cast<std::size_t>(size)});
             return true;
         });
+        if (!read) {
+            state.SkipWithError(read.error().message.toStdString().c_str());
+            return;
+        }
         checker.finish();
         winning = checker.winningBets();
         benchmark::DoNotOptimize(checker.resultText());

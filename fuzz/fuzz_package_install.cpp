@@ -23,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     installer.setConverter(QStringLiteral(YAOLAN_ACCESS_CONVERTER_PATH), 10000);
     const auto installed = installer.installPackage(zip);
     // An accepted package leaves a readable database holding exactly its rows.
-    if (installed && draws::DrawStore(paths).allDraws().size() != installed->rows)
-        __builtin_trap();
+    if (installed) {
+        const auto stored = draws::DrawStore(paths).allDraws();
+        if (!stored || stored->size() != installed->rows)
+            __builtin_trap();
+    }
     return 0;
 }

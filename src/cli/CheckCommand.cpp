@@ -113,8 +113,10 @@ int CheckCommand::run(const ArgParser& args, Context& context)
         const auto paths = context.readPaths();
         if (const auto missing = missingDrawDatabase(paths))
             return context.refuse(*missing);
-        const QStringList parts =
-            draws::DrawStore(paths).numbersOfIssue(args.value(QStringLiteral("--issue")).trimmed()).split(u'|');
+        const auto numbers = draws::DrawStore(paths).numbersOfIssue(args.value(QStringLiteral("--issue")).trimmed());
+        if (!numbers && numbers.error().code != QStringLiteral("not-found"))
+            return context.refuse(QString::fromUtf16(prize::MESSAGE_NO_DRAW), numbers.error());
+        const QStringList parts = numbers ? numbers->split(u'|') : QStringList();
         if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
             return context.refuse(QString::fromUtf16(prize::MESSAGE_NO_DRAW));
         drawn = {parts[0], parts[1]};

@@ -22,6 +22,11 @@ int Context::refuse(const QString& message) const
     return EXIT_REFUSED;
 }
 
+int Context::refuse(const QString& message, const common::Error& error) const
+{
+    return refuse(message + u'（' + error.message + u'）');
+}
+
 int reportUsageError(Context& context, const QString& path, const QString& message)
 {
     context.err.line(path + QStringLiteral(": ") + message);

@@ -8,6 +8,7 @@
 #include "cli/ArgParser.h"
 #include "cli/Output.h"
 #include "core/app/AppPaths.h"
+#include "core/common/Result.h"
 #include "core/common/Settings.h"
 
 namespace cli {
@@ -35,6 +36,8 @@ struct Context
 
     /// Prints `message` on stderr and gives EXIT_REFUSED.
     int refuse(const QString& message) const;
+    /// The same with the reason of a failure after the message: "message（error.message）".
+    int refuse(const QString& message, const common::Error& error) const;
 };
 
 /// One subcommand (or a group of them) of yaolan-cli.

@@ -24,7 +24,11 @@ std::variant<QList<draws::DrawRecord>, QString> readAllDraws(const app::AppPaths
     if (auto missing = missingDrawDatabase(paths))
         return *missing;
     const draws::DrawStore store(paths);
-    auto all = store.allDraws();
+    auto read = store.allDraws();
+    if (!read)
+        return QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile() + u'（' + read.error().message +
+               u'）';
+    QList<draws::DrawRecord> all = std::move(*read);
     if (all.isEmpty())
         return QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile();
     // A database written by another tool may hold any real in riqi.

@@ -122,8 +122,8 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
                              .arg(installed->firstIssue, installed->lastIssue));
         store = draws::DrawStore(paths, today);
     }
-    if (store.readLatest() != 0)
-        return context.refuse(QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile());
+    if (const auto read = store.readLatest(); !read)
+        return context.refuse(QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile(), read.error());
 
     draws::OnlineUpdate update(paths, context.settings.resultsUrl, today);
     update.setSavedSink([&](const draws::DrawRecord& d) {

@@ -42,7 +42,10 @@ int FilterCommand::run(const ArgParser& args, Context& context)
     const auto paths = context.readPaths();
     if (const auto problem = drawDatabaseProblem(paths))
         return context.refuse(*problem);
-    const auto filter = numbers::NumberFilter::fromDraws(paths);
+    std::optional<common::Error> storeError;
+    const auto filter = numbers::NumberFilter::fromDraws(paths, &storeError);
+    if (storeError)
+        return context.refuse(QStringLiteral("开奖数据库无法读取"), *storeError);
 
     // Lines stream through one at a time, so a list of any length runs in bounded memory. They are judged
     // as the bets box would judge them: a line end is CR LF or LF, a line end at the very end adds no line,

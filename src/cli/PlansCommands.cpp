@@ -18,6 +18,11 @@ namespace {
 
 constexpr qint64 READ_CHUNK_BYTES = 1 << 20;
 
+QString missingPlanMessage(const QString& id)
+{
+    return QStringLiteral("方案不存在：") + id;
+}
+
 /// The wall clock: the command line has no other source of "now" (a plan's time of saving, and the date
 /// a new plan database notes).
 QDateTime now()
@@ -25,20 +30,23 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-/// The store on the data root's Plan/plan.db, or nullopt after printing why it cannot be opened.
+/// The store on the data root's Plan/plan.db, or nullptr after printing why it cannot be opened.
 std::unique_ptr<plans::PlanStore> openStore(const Context& context)
 {
     auto store = std::make_unique<plans::PlanStore>(context.paths(), now());
-    if (!store->isOpen()) {
-        context.refuse(QStringLiteral("方案数据库无法打开：") + store->databaseFile());
+    if (const auto& opened = store->openStatus(); !opened) {
+        context.refuse(QStringLiteral("方案数据库无法打开：") + store->databaseFile(), opened.error());
         return nullptr;
     }
     return store;
 }
 
-QString missingPlanMessage(const QString& id)
+/// Refuses a plan that is not there with the usual message, any other failure with its reason.
+int refuseRead(const Context& context, const QString& id, const common::Error& error)
 {
-    return QStringLiteral("方案不存在：") + id;
+    if (error.code == QStringLiteral("not-found"))
+        return context.refuse(missingPlanMessage(id));
+    return context.refuse(QStringLiteral("方案无法读取：") + id, error);
 }
 
 /// The operand ID as a plan id: digits only.
@@ -64,7 +72,10 @@ int PlansListCommand::run(const ArgParser&, Context& context)
     const auto store = openStore(context);
     if (!store)
         return EXIT_REFUSED;
-    for (const auto& row : store->planRows())
+    const auto rows = store->planRows();
+    if (!rows)
+        return context.refuse(QStringLiteral("方案列表无法读取"), rows.error());
+    for (const auto& row : *rows)
         context.out.line(QString::number(row.id) + u'\t' + row.pname + u'\t' + row.pqhao + u'\t' + row.ptime);
     return EXIT_OK;
 }
@@ -85,11 +96,13 @@ int PlansShowCommand::run(const ArgParser& args, Context& context)
     const auto store = openStore(context);
     if (!store)
         return EXIT_REFUSED;
-    if (!isPlanId(id) || store->planResultBytes(id) < 0)
+    if (!isPlanId(id))
         return context.refuse(missingPlanMessage(id));
+    if (const auto bytes = store->planResultBytes(id); !bytes)
+        return refuseRead(context, id, bytes.error());
     // Stored with CR LF; printed with LF. A CR at the end of a piece waits for what follows it.
     bool heldCr = false;
-    const bool read = store->readPlanResult(id, [&](const char* data, qsizetype size) {
+    const auto read = store->readPlanResult(id, [&](const char* data, qsizetype size) {
         QByteArray piece;
         piece.reserve(size + 1);
         if (heldCr)
@@ -103,7 +116,7 @@ int PlansShowCommand::run(const ArgParser& args, Context& context)
     });
     if (heldCr)
         context.out.writeBytes("\r", 1);
-    return read ? EXIT_OK : context.refuse(QStringLiteral("方案无法读取：") + id);
+    return read ? EXIT_OK : refuseRead(context, id, read.error());
 }
 
 QString PlansSaveCommand::summary() const
@@ -140,13 +153,15 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     const auto paths = context.paths();
     if (issue.isEmpty()) {
         draws::DrawStore draws(paths);
-        draws.readLatest();
-        const draws::DrawRecord latest = draws.latestDraw();
+        const auto read = draws.readLatest();
+        const draws::DrawRecord latest = read ? draws.latestDraw() : draws::DrawRecord{};
         const auto next = latest.isEmpty()
                               ? std::nullopt
                               : plans::nextIssueAfter(latest.qihao, common::fromOleDate(latest.riqi).date());
-        if (!next)
-            return context.refuse(QStringLiteral("没有开奖数据，无法确定方案针对的期号，请用 --issue 指定。"));
+        if (!next) {
+            const QString message = QStringLiteral("没有开奖数据，无法确定方案针对的期号，请用 --issue 指定。");
+            return read ? context.refuse(message) : context.refuse(message, read.error());
+        }
         issue = *next;
     }
 
@@ -195,7 +210,7 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     plan.pqhao = issue;
     plan.ptime = plans::formatStoreTime(now());
     spool.seek(0);
-    const bool saved = store->insertPlanStreamed(plan, spool.size(), [&](const plans::PlanStore::ChunkWriter& write) {
+    const auto saved = store->insertPlanStreamed(plan, spool.size(), [&](const plans::PlanStore::ChunkWriter& write) {
         for (;;) {
             const QByteArray chunk = spool.read(READ_CHUNK_BYTES);
             if (chunk.isEmpty())
@@ -205,7 +220,7 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
         }
     });
     if (!saved)
-        return context.refuse(QStringLiteral("方案保存失败！"));
+        return context.refuse(QStringLiteral("方案保存失败！"), saved.error());
     context.out.line(
         QStringLiteral("方案保存成功！ID %1，%2 注，针对 %3 期").arg(store->lastInsertId()).arg(bets).arg(issue));
     return EXIT_OK;
@@ -227,10 +242,12 @@ int PlansDeleteCommand::run(const ArgParser& args, Context& context)
     const auto store = openStore(context);
     if (!store)
         return EXIT_REFUSED;
-    if (!isPlanId(id) || store->planResultBytes(id) < 0)
+    if (!isPlanId(id))
         return context.refuse(missingPlanMessage(id));
-    if (!store->deletePlan(id))
-        return context.refuse(QStringLiteral("方案删除失败：") + id);
+    if (const auto bytes = store->planResultBytes(id); !bytes)
+        return refuseRead(context, id, bytes.error());
+    if (const auto deleted = store->deletePlan(id); !deleted)
+        return context.refuse(QStringLiteral("方案删除失败：") + id, deleted.error());
     return EXIT_OK;
 }
 
@@ -248,8 +265,8 @@ int PlansClearCommand::run(const ArgParser&, Context& context)
     const auto store = openStore(context);
     if (!store)
         return EXIT_REFUSED;
-    if (!store->deleteAllPlans())
-        return context.refuse(QStringLiteral("方案清除失败"));
+    if (const auto cleared = store->deleteAllPlans(); !cleared)
+        return context.refuse(QStringLiteral("方案清除失败"), cleared.error());
     return EXIT_OK;
 }
 

@@ -44,9 +44,11 @@ int RecommendCommand::run(const ArgParser& args, Context& context)
     if (const auto missing = missingDrawDatabase(paths))
         return context.refuse(*missing);
     const auto outcome = numbers::runRecommendation(*method, paths, context.settings.productUrl, seed);
-    if (!outcome.hasHistory)
-        return context.refuse(
-            outcome.statusTexts.value(outcome.statusTexts.size() - 1, QString::fromUtf16(numbers::STATUS_NO_HISTORY)));
+    if (!outcome.hasHistory) {
+        const QString message =
+            outcome.statusTexts.value(outcome.statusTexts.size() - 1, QString::fromUtf16(numbers::STATUS_NO_HISTORY));
+        return outcome.storeError ? context.refuse(message, *outcome.storeError) : context.refuse(message);
+    }
     context.out.line(outcome.redText);
     context.out.line(outcome.blueText);
     context.out.line(outcome.betsText);

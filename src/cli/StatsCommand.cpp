@@ -42,10 +42,14 @@ int StatsCommand::run(const ArgParser& args, Context& context)
         return context.refuse(*problem);
     draws::DrawStore store(paths);
     if (omission) {
-        context.out.write(numbers::OmissionTable::compute(store.allDraws(), *count).tabSeparated());
+        const auto all = store.allDraws();
+        if (!all)
+            return context.refuse(QStringLiteral("开奖数据库无法读取：") + store.databaseFile(), all.error());
+        context.out.write(numbers::OmissionTable::compute(*all, *count).tabSeparated());
         return EXIT_OK;
     }
-    store.loadRecent(*count, true);
+    if (const auto loaded = store.loadRecent(*count, true); !loaded)
+        return context.refuse(QStringLiteral("开奖数据库无法读取或没有记录：") + store.databaseFile(), loaded.error());
     QList<draws::DrawRecord> newest;
     for (int i = 1; i <= store.recentCount(); ++i)
         newest << store.recentAt(i);

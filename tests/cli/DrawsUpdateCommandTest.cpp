@@ -13,6 +13,9 @@
 #include "support/DrawFixtures.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 using namespace testsupport;
 
@@ -33,7 +36,7 @@ protected:
                more;
     }
 
-    QList<draws::DrawRecord> stored() const { return draws::DrawStore(root.paths).allDraws(); }
+    QList<draws::DrawRecord> stored() const { return valueOf(draws::DrawStore(root.paths).allDraws()); }
 
     /// The stored draws are the first rows of the real history, in order.
     void expectPrefixOfRealHistory(const QList<draws::DrawRecord>& rows) const

@@ -108,9 +108,11 @@ TEST_F(PrizePlansCommandsTest, PlansSaveListShowCheckDeleteAndClear)
         EXPECT_EQ(q.columnText(1), QString::fromUtf8(kNewest + "\r\n"));
     }
 
-    EXPECT_EQ(cli({u"plans"_s, u"show"_s, u"9"_s}).exitCode, 1);
+    const auto unknown = cli({u"plans"_s, u"show"_s, u"9"_s});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.errText(), u"方案不存在：9\n"_s);
     EXPECT_EQ(cli({u"plans"_s, u"show"_s, u"x"_s}).exitCode, 1);
-    EXPECT_EQ(cli({u"plans"_s, u"delete"_s, u"9"_s}).exitCode, 1);
+    EXPECT_EQ(cli({u"plans"_s, u"delete"_s, u"9"_s}).errText(), u"方案不存在：9\n"_s);
     EXPECT_EQ(cli({u"plans"_s, u"save"_s, u"--name"_s, u"空"_s}, "标题\n").exitCode, 1); // no bet line
     EXPECT_EQ(cli({u"plans"_s, u"save"_s}, kNewest).exitCode, 2);
     EXPECT_EQ(cli({u"plans"_s, u"save"_s, u"--name"_s, u"n"_s, u"--issue"_s, u"26"_s}, kNewest).exitCode, 2);
@@ -119,6 +121,31 @@ TEST_F(PrizePlansCommandsTest, PlansSaveListShowCheckDeleteAndClear)
     EXPECT_EQ(cli({u"plans"_s, u"list"_s}).out.count('\n'), 1);
     EXPECT_EQ(cli({u"plans"_s, u"clear"_s}).exitCode, 0);
     EXPECT_TRUE(cli({u"plans"_s, u"list"_s}).out.isEmpty());
+}
+
+TEST_F(PrizePlansCommandsTest, PlanFileThatIsNoDatabaseIsRefusedOnceWithSqlitesReason)
+{
+    QFile junk(root.paths.planDir + u"plan.db"_s);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    const QStringList commands[] = {
+        {u"plans"_s, u"list"_s},
+        {u"plans"_s, u"show"_s, u"1"_s},
+        {u"plans"_s, u"delete"_s, u"1"_s},
+        {u"plans"_s, u"clear"_s},
+        {u"plans"_s, u"save"_s, u"--name"_s, u"n"_s, u"--issue"_s, u"2026100"_s},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const auto run = cli(command, kNewest);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        // One line: what failed, then why.
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.errText().startsWith(u"方案数据库无法打开："_s)) << run.err.toStdString();
+        EXPECT_TRUE(run.errText().contains(u"file is not a database"_s)) << run.err.toStdString();
+    }
 }
 
 TEST_F(PrizePlansCommandsTest, CombinedListStreamsIntoAPlanAndIsChecked)

@@ -3,7 +3,7 @@
 namespace testsupport {
 
 MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)>& adjust,
-                                     std::function<QDateTime()> clock)
+                                     std::function<QDateTime()> clock, int planBusyTimeoutMs)
 {
     common::Settings settings;
     settings.dataRoot = root.dir.path();
@@ -14,7 +14,7 @@ MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)
     info->acquireInstanceLock();
     if (!clock)
         clock = [] { return fixedNow(); };
-    context = std::make_unique<gui::AppContext>(settings, std::move(info), std::move(clock));
+    context = std::make_unique<gui::AppContext>(settings, std::move(info), std::move(clock), planBusyTimeoutMs);
     window = std::make_unique<gui::MainWindow>(*context);
     window->setUrlOpener([this](const QUrl& url) { openedUrls << url; });
 }

@@ -56,7 +56,8 @@ struct MainWindowFixture
     /// `adjust` may change the settings before the window is made (endpoints of a loopback server); `clock`
     /// replaces fixedNow().
     explicit MainWindowFixture(const std::function<void(common::Settings&)>& adjust = {},
-                               std::function<QDateTime()> clock = {});
+                               std::function<QDateTime()> clock = {},
+                               int planBusyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS);
     ~MainWindowFixture();
 
     TempDataRoot root;

@@ -21,6 +21,9 @@
 #include "gui/app/SplashWindow.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/GuiFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
 
 using testsupport::MainWindowFixture;
 using namespace Qt::Literals::StringLiterals;
@@ -185,9 +188,9 @@ TEST(MainWindow, NavigationShowsPagesWithTheirTitles)
     plan.ptime = QStringLiteral("2014-3-25-21:40:3");
     plan.pqhao = QStringLiteral("2014035");
     plan.pfs = 3;
-    ASSERT_TRUE(f.context->planStore().insertPlan(plan));
+    ASSERT_TRUE(isOk(f.context->planStore().insertPlan(plan)));
     plan.pqhao = QStringLiteral("2014036");
-    ASSERT_TRUE(f.context->planStore().insertPlan(plan));
+    ASSERT_TRUE(isOk(f.context->planStore().insertPlan(plan)));
 
     struct NavCase
     {

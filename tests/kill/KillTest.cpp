@@ -18,6 +18,10 @@
 #include "support/DrawFixtures.h"
 #include "support/KillFixtures.h"
 #include "support/TestEnv.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using namespace testsupport;
 
@@ -107,7 +111,7 @@ TEST(KilledWriter, DrawsImportLeavesTheOldOrTheNewHistory)
         runAndKill(QStringLiteral(YAOLAN_CLI_PATH), importArgs(root, viaPackage ? package : csv), clock.nextDelayMs());
 
         ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
-        const auto stored = draws::DrawStore(root.paths).allDraws();
+        const auto stored = valueOf(draws::DrawStore(root.paths).allDraws());
         ASSERT_TRUE(stored == oldRows || stored == newRows) << "rows after the kill: " << stored.size();
         (stored == oldRows ? tally.oldKept : tally.newKept)++;
         expectNoTempFilesAfterNextStart(root.paths);
@@ -134,7 +138,7 @@ TEST(KilledWriter, AppendingDrawsKeepsEveryWholeDrawAndNoPartOfOne)
         const int confirmed = static_cast<int>(reported.count('\n'));
 
         ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
-        const auto stored = draws::DrawStore(root.paths).allDraws();
+        const auto stored = valueOf(draws::DrawStore(root.paths).allDraws());
         ASSERT_GE(stored.size(), oldRows.size());
         EXPECT_EQ(stored.mid(0, oldRows.size()), oldRows);
         // Every draw reported stored is there; at most one more (committed just before the kill).
@@ -154,7 +158,7 @@ TEST(KilledWriter, AppendingDrawsKeepsEveryWholeDrawAndNoPartOfOne)
         const auto next = killTestDraw(1000);
         ASSERT_TRUE(draws::DrawStore::appendDraw(root.paths, next.qihao, next.drawTime, next.hong, next.lan).ok);
         ASSERT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
-        EXPECT_EQ(draws::DrawStore(root.paths).allDraws().size(), stored.size() + 1);
+        EXPECT_EQ(valueOf(draws::DrawStore(root.paths).allDraws()).size(), stored.size() + 1);
     }
 }
 
@@ -180,14 +184,14 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
             plans::PlanStore store(root.paths, now);
             auto first = killTestPlan(0);
             first.pname = QStringLiteral("旧方案");
-            ASSERT_TRUE(store.insertPlan(first));
+            ASSERT_TRUE(isOk(store.insertPlan(first)));
         }
         const QByteArray reported = runAndKill(testChildProgram(), saveArgs(root), clock.nextDelayMs());
         const int confirmed = static_cast<int>(reported.count('\n'));
 
         ASSERT_EQ(integrityOf(planFile(root)).toStdString(), "ok");
         plans::PlanStore store(root.paths, now);
-        auto rows = store.planRows();
+        auto rows = valueOf(store.planRows());
         std::reverse(rows.begin(), rows.end()); // oldest first
         ASSERT_GE(rows.size(), 1);
         EXPECT_EQ(rows.first().pname, u"旧方案");
@@ -197,7 +201,8 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
         for (qsizetype i = 0; i < added.size(); ++i) {
             const auto want = killTestPlan(static_cast<int>(i));
             EXPECT_EQ(added[i].pname, want.pname);
-            EXPECT_EQ(store.planResult(QString::number(added[i].id)), want.presult) << "plan " << i << " is not whole";
+            EXPECT_EQ(valueOf(store.planResult(QString::number(added[i].id))), want.presult)
+                << "plan " << i << " is not whole";
         }
         (added.isEmpty() ? tally.oldKept : tally.newKept)++;
         expectNoTempFilesAfterNextStart(root.paths);

@@ -7,12 +7,25 @@
 
 namespace common {
 
+Error sqliteError(int resultCode, const QString& reason, const QString& what)
+{
+    const int primary = resultCode & 0xff;
+    const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return makeError(busy ? QStringLiteral("busy") : QStringLiteral("sqlite"), what + QStringLiteral("：") + reason);
+}
+
+Error notFoundError(const QString& what)
+{
+    return makeError(QStringLiteral("not-found"), what);
+}
+
 SqliteDb::~SqliteDb()
 {
     close();
 }
 
-SqliteDb::SqliteDb(SqliteDb&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)), m_openError(other.m_openError)
+SqliteDb::SqliteDb(SqliteDb&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_openError(other.m_openError), m_openErrorCode(other.m_openErrorCode)
 {
 }
 
@@ -22,6 +35,7 @@ SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_openError = other.m_openError;
+        m_openErrorCode = other.m_openErrorCode;
     }
     return *this;
 }
@@ -45,6 +59,7 @@ bool SqliteDb::open(const QString& path, Mode mode, int busyTimeoutMs)
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_openError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        m_openErrorCode = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close(db);
         return false;
     }
@@ -52,6 +67,7 @@ bool SqliteDb::open(const QString& path, Mode mode, int busyTimeoutMs)
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
     m_openError.clear();
+    m_openErrorCode = 0;
     return true;
 }
 
@@ -73,11 +89,12 @@ bool SqliteDb::exec(const char* sql)
 SqliteStatement SqliteDb::prepare(const char* sql)
 {
     if (!m_db)
-        return {};
+        return SqliteStatement::failedWith(lastErrorCode(), lastError());
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        auto failed = SqliteStatement::failedWith(lastErrorCode(), lastError());
         sqlite3_finalize(stmt);
-        return {};
+        return failed;
     }
     return SqliteStatement(m_db, stmt);
 }
@@ -87,6 +104,18 @@ QString SqliteDb::lastError() const
     if (!m_db)
         return m_openError.isEmpty() ? QStringLiteral("database not open") : m_openError;
     return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+int SqliteDb::lastErrorCode() const
+{
+    if (!m_db)
+        return m_openErrorCode != 0 ? m_openErrorCode : SQLITE_MISUSE;
+    return sqlite3_extended_errcode(m_db);
+}
+
+Error SqliteDb::error(const QString& what) const
+{
+    return sqliteError(lastErrorCode(), lastError(), what);
 }
 
 qint64 SqliteDb::lastInsertRowId() const
@@ -99,8 +128,18 @@ SqliteStatement::~SqliteStatement()
     sqlite3_finalize(m_stmt);
 }
 
+SqliteStatement SqliteStatement::failedWith(int resultCode, QString reason)
+{
+    SqliteStatement statement;
+    statement.m_failed = true;
+    statement.m_errorCode = resultCode;
+    statement.m_errorText = std::move(reason);
+    return statement;
+}
+
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_failed(other.m_failed)
+    : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr)), m_failed(other.m_failed),
+      m_errorCode(other.m_errorCode), m_errorText(std::move(other.m_errorText))
 {
 }
 
@@ -111,6 +150,8 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         m_db = other.m_db;
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_failed = other.m_failed;
+        m_errorCode = other.m_errorCode;
+        m_errorText = std::move(other.m_errorText);
     }
     return *this;
 }
@@ -122,30 +163,39 @@ SqliteStatement& SqliteStatement::bind(int index, QStringView text)
 
 SqliteStatement& SqliteStatement::bind(int index, const QByteArray& utf8Text)
 {
-    if (m_stmt && sqlite3_bind_text64(m_stmt, index, utf8Text.constData(), static_cast<sqlite3_uint64>(utf8Text.size()),
-                                      SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-        m_failed = true;
+    if (!m_stmt)
+        return *this;
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8Text.constData(),
+                                       static_cast<sqlite3_uint64>(utf8Text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(rc);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::bind(int index, qint64 value)
 {
-    if (m_stmt && sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
-        m_failed = true;
+    if (!m_stmt)
+        return *this;
+    if (const int rc = sqlite3_bind_int64(m_stmt, index, value); rc != SQLITE_OK)
+        fail(rc);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::bind(int index, double value)
 {
-    if (m_stmt && sqlite3_bind_double(m_stmt, index, value) != SQLITE_OK)
-        m_failed = true;
+    if (!m_stmt)
+        return *this;
+    if (const int rc = sqlite3_bind_double(m_stmt, index, value); rc != SQLITE_OK)
+        fail(rc);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::bindNull(int index)
 {
-    if (m_stmt && sqlite3_bind_null(m_stmt, index) != SQLITE_OK)
-        m_failed = true;
+    if (!m_stmt)
+        return *this;
+    if (const int rc = sqlite3_bind_null(m_stmt, index); rc != SQLITE_OK)
+        fail(rc);
     return *this;
 }
 
@@ -157,7 +207,7 @@ bool SqliteStatement::next()
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
-        m_failed = true;
+        fail(rc);
     return false;
 }
 
@@ -169,17 +219,33 @@ bool SqliteStatement::run()
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(m_stmt);
     if (rc != SQLITE_DONE)
-        m_failed = true;
+        fail(rc);
     return rc == SQLITE_DONE;
+}
+
+void SqliteStatement::fail(int resultCode)
+{
+    m_failed = true;
+    m_errorCode = resultCode;
+    m_errorText = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
+}
+
+Error SqliteStatement::error(const QString& what) const
+{
+    if (m_errorCode == 0)
+        return sqliteError(SQLITE_MISUSE, QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)), what);
+    return sqliteError(m_errorCode, m_errorText, what);
 }
 
 void SqliteStatement::reset()
 {
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
+    if (!m_stmt)
+        return; // a statement that never prepared stays failed
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
     m_failed = false;
+    m_errorCode = 0;
+    m_errorText.clear();
 }
 
 int SqliteStatement::columnCount() const
@@ -219,6 +285,10 @@ int SqliteStatement::columnType(int column) const
 SqliteTransaction::SqliteTransaction(SqliteDb& db) : m_db(db)
 {
     m_active = m_db.exec("BEGIN TRANSACTION");
+    if (!m_active) {
+        m_errorCode = m_db.lastErrorCode();
+        m_errorText = m_db.lastError();
+    }
 }
 
 SqliteTransaction::~SqliteTransaction()
@@ -230,10 +300,20 @@ bool SqliteTransaction::commit()
 {
     if (!m_active)
         return false;
-    if (!m_db.exec("COMMIT TRANSACTION"))
+    if (!m_db.exec("COMMIT TRANSACTION")) {
+        m_errorCode = m_db.lastErrorCode();
+        m_errorText = m_db.lastError();
         return false;
+    }
     m_active = false;
     return true;
+}
+
+Error SqliteTransaction::error(const QString& what) const
+{
+    if (m_errorCode == 0)
+        return sqliteError(SQLITE_MISUSE, QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)), what);
+    return sqliteError(m_errorCode, m_errorText, what);
 }
 
 void SqliteTransaction::rollback()

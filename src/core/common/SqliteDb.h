@@ -5,12 +5,22 @@
 #include <QStringView>
 #include <memory>
 
+#include "core/common/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace common {
 
 class SqliteStatement;
+
+/// The Error of a failed SQLite call: code "busy" when another connection holds the lock (SQLITE_BUSY,
+/// SQLITE_LOCKED, extended codes included), "sqlite" for any other failure. The message is `what` (what was
+/// being done) followed by SQLite's own text.
+Error sqliteError(int resultCode, const QString& reason, const QString& what);
+
+/// The Error "not-found": `what` names what was looked for and not there.
+Error notFoundError(const QString& what);
 
 /// One SQLite connection (RAII). Every value reaches SQL through bound parameters.
 class SqliteDb
@@ -42,8 +52,12 @@ public:
     /// wrong.
     SqliteStatement prepare(const char* sql);
 
-    /// Text of the last error on this connection.
+    /// Text of the last error on this connection (the open error while it is closed).
     QString lastError() const;
+    /// Extended result code of the last error on this connection (the open error's while it is closed).
+    int lastErrorCode() const;
+    /// The last error on this connection as an Error (see sqliteError); call it straight after the failing step.
+    Error error(const QString& what) const;
 
     /// Row id of the last insert on this connection.
     qint64 lastInsertRowId() const;
@@ -53,6 +67,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     QString m_openError;
+    int m_openErrorCode = 0;
 };
 
 /// A prepared statement (RAII). Parameters are numbered from 1, columns from 0.
@@ -61,6 +76,8 @@ class SqliteStatement
 public:
     SqliteStatement() = default;
     SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    /// A statement that could not be prepared: invalid, failed, and keeping why.
+    static SqliteStatement failedWith(int resultCode, QString reason);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -81,6 +98,8 @@ public:
     /// Runs a statement that gives no rows; true on success.
     bool run();
     bool failed() const { return m_failed; }
+    /// Why the statement failed (its preparation, a binding or a step), taken when it happened.
+    Error error(const QString& what) const;
     /// Resets for another run with new bindings.
     void reset();
 
@@ -97,6 +116,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_failed = false;
+    int m_errorCode = 0;
+    QString m_errorText;
+
+    void fail(int resultCode);
 };
 
 /// A transaction that rolls back unless commit() succeeded.
@@ -109,12 +132,17 @@ public:
     SqliteTransaction& operator=(const SqliteTransaction&) = delete;
 
     bool isActive() const { return m_active; }
+    /// False when BEGIN or COMMIT failed; error() then says why.
     bool commit();
     void rollback();
+    /// Why BEGIN or the last COMMIT failed.
+    Error error(const QString& what) const;
 
 private:
     SqliteDb& m_db;
     bool m_active = false;
+    int m_errorCode = 0;
+    QString m_errorText;
 };
 
 } // namespace common

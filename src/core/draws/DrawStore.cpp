@@ -17,11 +17,24 @@ namespace {
 // rolls back on the first read only on a connection that may write. A read-only connection fails there
 // instead, and the history would be judged broken and downloaded again. (A file the user may not write
 // is still opened, read-only.)
-bool openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite)
+common::Status openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite)
 {
     if (!QFileInfo(file).isFile())
-        return false;
-    return db.open(file, mode, 15000);
+        return common::makeError(QStringLiteral("missing"), QStringLiteral("开奖数据库不存在：") + file);
+    if (!db.open(file, mode, 15000))
+        return db.error(QStringLiteral("打开开奖数据库失败"));
+    return common::Done{};
+}
+
+const QString& readFailed()
+{
+    static const QString text = QStringLiteral("读取开奖数据失败");
+    return text;
+}
+
+common::Error emptyTable()
+{
+    return common::makeError(QStringLiteral("empty-table"), QStringLiteral("开奖数据表中没有任何记录"));
 }
 
 constexpr const char* kNewestFirst = "SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id DESC";
@@ -49,24 +62,27 @@ DrawStore::DrawStore(app::AppPaths paths, const QDate& today) : DrawStore(std::m
     m_freshness = checkFreshness(today);
 }
 
-int DrawStore::readLatest()
+common::Status DrawStore::readLatest()
 {
     SqliteDb db;
-    if (!openDatabase(db, m_databaseFile))
-        return -1;
+    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+        return opened;
     auto q = db.prepare(kNewestFirst);
     if (!q.next())
-        return -1;
+        return q.failed() ? q.error(readFailed()) : emptyTable();
     m_latest = readRow(q);
-    return 0;
+    return common::Done{};
 }
 
 Freshness DrawStore::checkFreshness(const QDate& today)
 {
+    m_lastError.reset();
     if (!QFileInfo::exists(m_databaseFile))
         return Freshness::Missing;
-    if (readLatest() != 0)
+    if (auto read = readLatest(); !read) {
+        m_lastError = read.error();
         return Freshness::Broken;
+    }
     const QDate drawDate = common::fromOleDate(m_latest.riqi).date();
     const qint64 d = drawDate.daysTo(today);
     switch (drawDate.dayOfWeek()) {
@@ -80,11 +96,11 @@ Freshness DrawStore::checkFreshness(const QDate& today)
     }
 }
 
-bool DrawStore::loadInto(QList<DrawRecord>& list, int limit) const
+common::Status DrawStore::loadInto(QList<DrawRecord>& list, int limit) const
 {
     SqliteDb db;
-    if (!openDatabase(db, m_databaseFile))
-        return false;
+    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+        return opened;
     auto q = db.prepare("SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id DESC LIMIT ?");
     q.bind(1, qMax(limit, 0));
     int taken = 0;
@@ -92,15 +108,19 @@ bool DrawStore::loadInto(QList<DrawRecord>& list, int limit) const
         list.append(readRow(q));
         ++taken;
     }
-    return !q.failed() && taken > 0;
+    if (q.failed())
+        return q.error(readFailed());
+    if (taken == 0)
+        return emptyTable();
+    return common::Done{};
 }
 
-bool DrawStore::loadRecent(int count, bool useCount)
+common::Status DrawStore::loadRecent(int count, bool useCount)
 {
     return loadInto(m_recent, useCount ? count : 5);
 }
 
-bool DrawStore::loadHistory(int count, bool useCount)
+common::Status DrawStore::loadHistory(int count, bool useCount)
 {
     return loadInto(m_history, useCount ? count : 6);
 }
@@ -115,16 +135,19 @@ DrawRecord DrawStore::historyAt(int i) const
     return (i >= 1 && i <= m_history.size()) ? m_history[i - 1] : DrawRecord{};
 }
 
-QString DrawStore::numbersOfIssue(const QString& issue) const
+common::Result<QString> DrawStore::numbersOfIssue(const QString& issue) const
 {
     SqliteDb db;
-    if (!openDatabase(db, m_databaseFile))
-        return {};
+    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+        return opened.error();
     auto q = db.prepare("SELECT hong, lan FROM ssqtable WHERE qihao = ? ORDER BY id DESC");
     q.bind(1, issue);
-    if (!q.next())
-        return {};
-    return q.columnText(0) + u'|' + q.columnText(1);
+    if (!q.next()) {
+        if (q.failed())
+            return q.error(readFailed());
+        return common::notFoundError(QStringLiteral("没有第") + issue + QStringLiteral("期的开奖数据"));
+    }
+    return QString(q.columnText(0) + u'|' + q.columnText(1));
 }
 
 quint64 redMaskOf(QStringView hong)
@@ -145,35 +168,35 @@ quint64 redMaskOf(QStringView hong)
     return count == 6 ? mask : 0;
 }
 
-std::vector<quint64> DrawStore::drawnRedMasks() const
+common::Result<std::vector<quint64>> DrawStore::drawnRedMasks() const
 {
     std::vector<quint64> masks;
     SqliteDb db;
-    if (!openDatabase(db, m_databaseFile))
-        return masks;
+    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+        return opened.error();
     auto q = db.prepare("SELECT hong FROM ssqtable");
     while (q.next()) {
         if (const quint64 m = redMaskOf(q.columnText(0)))
             masks.push_back(m);
     }
     if (q.failed())
-        return {};
+        return q.error(readFailed());
     std::sort(masks.begin(), masks.end());
     masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
     return masks;
 }
 
-QList<DrawRecord> DrawStore::allDraws() const
+common::Result<QList<DrawRecord>> DrawStore::allDraws() const
 {
     QList<DrawRecord> all;
     SqliteDb db;
-    if (!openDatabase(db, m_databaseFile))
-        return all;
+    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+        return opened.error();
     auto q = db.prepare("SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id ASC");
     while (q.next())
         all.append(readRow(q));
     if (q.failed())
-        return {};
+        return q.error(readFailed());
     return all;
 }
 
@@ -182,21 +205,26 @@ DrawStore::AppendOutcome DrawStore::appendDraw(const app::AppPaths& paths, const
 {
     const QString file = paths.sqlDataDir + QString::fromLatin1(DRAW_DATABASE_FILE);
     const QString failed = QStringLiteral("第：") + issue + QStringLiteral("数据保存失败！");
+    const QString what = QStringLiteral("保存第") + issue + QStringLiteral("期开奖数据失败");
     SqliteDb db;
-    if (!openDatabase(db, file, SqliteDb::Mode::ReadWrite))
-        return {false, failed + (QFileInfo::exists(file) ? db.lastError() : QStringLiteral("数据库文件不存在"))};
+    if (auto opened = openDatabase(db, file, SqliteDb::Mode::ReadWrite); !opened)
+        return {false, failed + (QFileInfo::exists(file) ? db.lastError() : QStringLiteral("数据库文件不存在")),
+                opened.error()};
     const auto stored = common::parseDateTimeText(common::drawTimeText(drawTime));
     common::SqliteTransaction tx(db);
+    if (!tx.isActive())
+        return {false, failed + db.lastError(), tx.error(what)};
     auto insert = db.prepare("INSERT INTO ssqtable (qihao, riqi, hong, lan) VALUES (?, ?, ?, ?)");
     insert.bind(1, issue).bind(2, common::toOleDate(stored.value_or(drawTime))).bind(3, reds).bind(4, blue);
-    if (!tx.isActive() || !insert.run()) {
-        const QString error = db.lastError();
+    if (!insert.run()) {
+        const auto error = insert.error(what);
+        const QString text = db.lastError();
         tx.rollback();
-        return {false, failed + error};
+        return {false, failed + text, error};
     }
     if (!tx.commit())
-        return {false, failed + db.lastError()};
-    return {true, QStringLiteral("第：") + issue + QStringLiteral("数据保存成功！")};
+        return {false, failed + db.lastError(), tx.error(what)};
+    return {true, QStringLiteral("第：") + issue + QStringLiteral("数据保存成功！"), std::nullopt};
 }
 
 } // namespace draws

@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/app/AppPaths.h"
+#include "core/common/Result.h"
 #include "core/draws/DrawRecord.h"
 
 namespace draws {
@@ -29,7 +31,10 @@ inline constexpr const char* DRAW_TABLE_SQL =
 
 /// Reader of the draw database (SqlData/ssq.db), made for one task and dropped after it.
 /// Every operation opens its own connection and closes it again, so stores on different
-/// threads never share one. Failures come back as false, -1, Broken, an empty text or an empty record.
+/// threads never share one. Every failure says why: the Error's code is "missing" when the file does not
+/// exist, "busy" while another connection holds it locked past the busy timeout, "sqlite" for any other
+/// database failure (a file that is not a database among them), "empty-table" when a read that needs rows
+/// finds none, "not-found" for an unknown issue; its message carries SQLite's own text.
 class DrawStore
 {
 public:
@@ -42,18 +47,21 @@ public:
     const QString& databaseFile() const { return m_databaseFile; }
     const QString& packageDir() const { return m_paths.updateDir; }
 
-    /// Reads the newest row into latestDraw(): 0 on success, -1 on any failure (missing file, empty table).
-    int readLatest();
+    /// Reads the newest row into latestDraw(); fails on a missing file and an empty table too.
+    common::Status readLatest();
 
-    /// Missing when the file is absent; Broken when the newest row cannot be read; else Stale or Current
-    /// by the newest draw's weekday and the whole days d from its date to `today`: Sunday or Tuesday with
-    /// d >= 3, Thursday with d >= 4 give Stale; any other case is Current. Fills latestDraw().
+    /// Missing when the file is absent; Broken when the newest row cannot be read (lastError() then says
+    /// why); else Stale or Current by the newest draw's weekday and the whole days d from its date to
+    /// `today`: Sunday or Tuesday with d >= 3, Thursday with d >= 4 give Stale; any other case is Current.
+    /// Fills latestDraw().
     Freshness checkFreshness(const QDate& today);
+    /// Why the last checkFreshness answered Broken; empty after any other verdict.
+    const std::optional<common::Error>& lastError() const { return m_lastError; }
 
-    /// Append up to `count` newest rows (5 when !useCount) to the recent list. False when nothing could be read.
-    bool loadRecent(int count, bool useCount);
+    /// Append up to `count` newest rows (5 when !useCount) to the recent list. Fails when nothing could be read.
+    common::Status loadRecent(int count, bool useCount);
     /// The same into the history list (6 rows when !useCount).
-    bool loadHistory(int count, bool useCount);
+    common::Status loadHistory(int count, bool useCount);
 
     int recentCount() const { return static_cast<int>(m_recent.size()); }
     int historyCount() const { return static_cast<int>(m_history.size()); }
@@ -64,24 +72,25 @@ public:
 
     DrawRecord latestDraw() const { return m_latest; }
 
-    /// "hong|lan" of the draw with this issue ("01 05 12 20 23 31|07"), empty when unknown or on failure.
-    QString numbersOfIssue(const QString& issue) const;
+    /// "hong|lan" of the draw with this issue ("01 05 12 20 23 31|07"); "not-found" when the issue is unknown.
+    common::Result<QString> numbersOfIssue(const QString& issue) const;
 
     /// Every stored draw's red set as a bit mask (bit n for red n, 1..33), sorted and without repeats.
-    /// Rows whose reds are not six distinct numbers 1..33 are passed over. Empty on failure.
-    std::vector<quint64> drawnRedMasks() const;
+    /// Rows whose reds are not six distinct numbers 1..33 are passed over. An empty table gives no masks.
+    common::Result<std::vector<quint64>> drawnRedMasks() const;
 
-    /// Every stored draw, oldest first (ascending id). Empty on failure.
-    QList<DrawRecord> allDraws() const;
+    /// Every stored draw, oldest first (ascending id). An empty table gives no draws.
+    common::Result<QList<DrawRecord>> allDraws() const;
 
     Freshness freshness() const { return m_freshness; }
     bool needsPackage() const { return m_freshness == Freshness::Missing || m_freshness == Freshness::Broken; }
 
-    /// The outcome of appendDraw: whether the row was stored, and the status line text.
+    /// The outcome of appendDraw: whether the row was stored, the status line text, and why it was not.
     struct AppendOutcome
     {
         bool ok = false;
         QString statusText;
+        std::optional<common::Error> error; ///< set when !ok
     };
 
     /// Appends one draw in a transaction on its own connection. The status text is "第：" + issue + "数据保存成功！",
@@ -91,7 +100,7 @@ public:
                                     const QString& reds, const QString& blue);
 
 private:
-    bool loadInto(QList<DrawRecord>& list, int limit) const;
+    common::Status loadInto(QList<DrawRecord>& list, int limit) const;
 
     app::AppPaths m_paths;
     QString m_databaseFile;
@@ -99,6 +108,7 @@ private:
     QList<DrawRecord> m_recent;
     QList<DrawRecord> m_history;
     Freshness m_freshness = Freshness::Missing;
+    std::optional<common::Error> m_lastError;
 };
 
 /// Red mask of a "hong" text: bit n for each red n; 0 unless exactly six distinct numbers 1..33.

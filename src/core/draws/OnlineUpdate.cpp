@@ -96,6 +96,8 @@ DrawRecord OnlineUpdate::run(DrawRecord lastKnown)
             ++m_drawsSaved;
             if (m_saved)
                 m_saved(lastKnown);
+        } else if (m_saveFailed && outcome.error) {
+            m_saveFailed(*outcome.error);
         }
         if (m_status)
             m_status(outcome.statusText);

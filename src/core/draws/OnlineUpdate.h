@@ -7,6 +7,7 @@
 
 #include "core/app/AppPaths.h"
 #include "core/common/HttpFetch.h"
+#include "core/common/Result.h"
 #include "core/draws/DrawRecord.h"
 
 namespace draws {
@@ -39,6 +40,8 @@ public:
 
     /// Receives the status text of every append ("第：…数据保存成功！" or "…失败！…"); any thread.
     void setStatusSink(std::function<void(const QString&)> sink) { m_status = std::move(sink); }
+    /// Receives why an append failed, before its status text; any thread.
+    void setSaveFailedSink(std::function<void(const common::Error&)> sink) { m_saveFailed = std::move(sink); }
     /// Called with the issue whose page is about to be fetched; any thread.
     void setFetchSink(std::function<void(const QString& issue)> sink) { m_fetching = std::move(sink); }
     /// Called with every draw stored; any thread.
@@ -71,6 +74,7 @@ private:
     common::HttpLimits m_limits;
     const std::atomic<bool>* m_cancel = nullptr;
     std::function<void(const QString&)> m_status;
+    std::function<void(const common::Error&)> m_saveFailed;
     std::function<void(const QString&)> m_fetching;
     std::function<void(const DrawRecord&)> m_saved;
     int m_pagesRead = 0;

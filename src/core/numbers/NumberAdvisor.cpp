@@ -43,13 +43,14 @@ void appendNumber(QString& bet, const QString& x)
 
 } // namespace
 
-void NumberAdvisor::loadDraws(draws::DrawStore& store)
+common::Status NumberAdvisor::loadDraws(draws::DrawStore& store)
 {
-    store.loadHistory(RECOMMENDATION_HISTORY, true);
+    auto loaded = store.loadHistory(RECOMMENDATION_HISTORY, true);
     QList<draws::DrawRecord> list;
     for (int i = 1; i <= store.historyCount(); ++i)
         list.append(store.historyAt(i));
     setDraws(std::move(list));
+    return loaded;
 }
 
 void NumberAdvisor::setDraws(QList<draws::DrawRecord> newestFirst)
@@ -246,9 +247,11 @@ RecommendationOutcome runRecommendation(int castingMethod, const app::AppPaths& 
     draws::DrawStore store(paths);
     NumberAdvisor advisor;
     advisor.setMethod(castingMethod);
-    advisor.loadDraws(store);
+    const auto loaded = advisor.loadDraws(store);
     RecommendationOutcome out;
     if (!advisor.hasDraws()) {
+        if (!loaded)
+            out.storeError = loaded.error();
         out.statusTexts.append(QString::fromUtf16(STATUS_NO_HISTORY));
         return out;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/app/AppPaths.h"
+#include "core/common/Result.h"
 #include "core/draws/DrawRecord.h"
 
 namespace draws {
@@ -32,8 +33,9 @@ public:
     /// The casting method (1..5) of the prediction.
     void setMethod(int method) { m_method = method; }
 
-    /// Reads the newest RECOMMENDATION_HISTORY draws (newest first); a failed read leaves what was read.
-    void loadDraws(draws::DrawStore& store);
+    /// Reads the newest RECOMMENDATION_HISTORY draws (newest first); a failed read leaves what was read
+    /// and says why.
+    common::Status loadDraws(draws::DrawStore& store);
     /// The draws to work on, newest first.
     void setDraws(QList<draws::DrawRecord> newestFirst);
     bool hasDraws() const { return !m_draws.isEmpty(); }
@@ -92,11 +94,12 @@ QStringList chooseFiveBets(const QString& candidateReds, const QStringList& late
 /// What one recommendation run gives the casting page.
 struct RecommendationOutcome
 {
-    bool hasHistory = false; ///< false: no draw could be read; the boxes must stay as they are
-    QString redText;         ///< for "电话框"
-    QString blueText;        ///< for "QQ框"
-    QString betsText;        ///< for "编辑框6"
-    QStringList statusTexts; ///< the status line texts, in order; the last one stays
+    bool hasHistory = false;                 ///< false: no draw could be read; the boxes must stay as they are
+    QString redText;                         ///< for "电话框"
+    QString blueText;                        ///< for "QQ框"
+    QString betsText;                        ///< for "编辑框6"
+    QStringList statusTexts;                 ///< the status line texts, in order; the last one stays
+    std::optional<common::Error> storeError; ///< why no draw could be read, when !hasHistory
 };
 
 /// One recommendation for the predict command: reads the newest draws of SqlData/ssq.db under `paths`,

@@ -93,11 +93,21 @@ NumberFilter::NumberFilter(std::vector<quint64> drawnRedMasks, SumRange range)
     std::sort(m_drawn.begin(), m_drawn.end());
 }
 
-NumberFilter NumberFilter::fromDraws(const app::AppPaths& paths)
+NumberFilter NumberFilter::fromDraws(const app::AppPaths& paths, std::optional<common::Error>* storeError)
 {
     draws::DrawStore store(paths);
-    store.loadHistory(RANGE_DRAWS, true);
-    return NumberFilter(store.drawnRedMasks(), computeSumRange(store.history()));
+    const auto loaded = store.loadHistory(RANGE_DRAWS, true);
+    auto masks = store.drawnRedMasks();
+    if (storeError) {
+        // An empty table is no failure here: the filter then has no draw to go by.
+        if (!loaded && loaded.error().code != QStringLiteral("empty-table"))
+            *storeError = loaded.error();
+        else if (!masks)
+            *storeError = masks.error();
+        else
+            storeError->reset();
+    }
+    return NumberFilter(masks ? std::move(*masks) : std::vector<quint64>{}, computeSumRange(store.history()));
 }
 
 bool NumberFilter::hasBets(QStringView text)

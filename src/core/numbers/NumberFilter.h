@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/app/AppPaths.h"
+#include "core/common/Result.h"
 #include "core/common/TaskControl.h"
 #include "core/draws/DrawRecord.h"
 #include "core/numbers/BetList.h"
@@ -40,8 +42,9 @@ public:
     NumberFilter(std::vector<quint64> drawnRedMasks, SumRange range);
 
     /// Reads every stored red set and the sum range of the five newest draws from SqlData/ssq.db under
-    /// `paths`. With no draw the range is [-5, 5) and nothing is drawn.
-    static NumberFilter fromDraws(const app::AppPaths& paths);
+    /// `paths`. With no draw the range is [-5, 5) and nothing is drawn; so it is too when the database
+    /// cannot be read, and `storeError` (when given) then says why.
+    static NumberFilter fromDraws(const app::AppPaths& paths, std::optional<common::Error>* storeError = nullptr);
 
     /// False (and the caller shows MESSAGE_NO_BETS) when the text is empty once spaces are removed.
     static bool hasBets(QStringView text);

@@ -1,5 +1,6 @@
 #include "core/plans/PlanStore.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 #include "core/common/OleDateTime.h"
@@ -38,68 +39,83 @@ QString PlanListRow::comboText() const
 }
 
 PlanStore::PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutMs)
-    : m_paths(std::move(paths)), m_databaseFile(m_paths.planDir + QStringLiteral("plan.db"))
+    : m_paths(std::move(paths)), m_databaseFile(m_paths.planDir + QStringLiteral("plan.db")),
+      m_busyTimeoutMs(busyTimeoutMs)
 {
-    m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, busyTimeoutMs);
-    ensureTables(now);
+    if (!m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, busyTimeoutMs))
+        m_openStatus = m_db.error(QStringLiteral("打开方案库失败"));
+    else
+        m_openStatus = ensureTables(now);
 }
 
-bool PlanStore::tableExists(const char* name)
+common::Result<bool> PlanStore::tableExists(const char* name)
 {
     auto q = m_db.prepare("SELECT count(*) FROM sqlite_master WHERE name LIKE ? AND type IN ('table', 'view')");
     q.bind(1, QByteArray(name));
-    // A catalogue that cannot be read counts as "present": creating over a file we cannot read must not happen.
+    // A catalogue that cannot be read is an error, never "absent": creating over a file we cannot read must
+    // not happen.
     if (!q.next())
-        return true;
+        return q.error(QStringLiteral("读取方案库目录失败"));
     return q.columnInt(0) > 0;
 }
 
-void PlanStore::ensureTables(const QDateTime& now)
+common::Status PlanStore::ensureTables(const QDateTime& now)
 {
     if (!m_db.isOpen())
-        return;
+        return m_db.error(QStringLiteral("打开方案库失败"));
+    const auto hasPlans = tableExists("planTable");
+    if (!hasPlans)
+        return hasPlans.error();
+    const auto hasSystem = tableExists("sysTable");
+    if (!hasSystem)
+        return hasSystem.error();
     // Only a file without tables takes this: deleted plans then give their space back (reclaimSpace).
-    if (!tableExists("planTable") && !tableExists("sysTable"))
+    if (!*hasPlans && !*hasSystem)
         m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
-    if (!tableExists("planTable"))
-        m_db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, pqhao TEXT(7), "
-                  "pfs INTEGER, presult TEXT)");
-    if (!tableExists("sysTable")) {
-        if (m_db.exec("CREATE TABLE sysTable (updatetime TEXT, opentime TEXT)"))
-            insertSystemRow(now.addDays(-8), now);
+    if (!*hasPlans && !m_db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, "
+                                 "pqhao TEXT(7), pfs INTEGER, presult TEXT)"))
+        return m_db.error(QStringLiteral("建立方案表失败"));
+    if (!*hasSystem) {
+        if (!m_db.exec("CREATE TABLE sysTable (updatetime TEXT, opentime TEXT)"))
+            return m_db.error(QStringLiteral("建立系统表失败"));
+        return insertSystemRow(now.addDays(-8), now);
     }
+    return common::Done{};
 }
 
-bool PlanStore::runWrite(common::SqliteStatement statement)
+common::Status PlanStore::runWrite(common::SqliteStatement statement, const QString& what)
 {
     if (!statement.isValid())
-        return false;
-    m_db.exec("BEGIN TRANSACTION");
-    if (statement.run() && m_db.exec("COMMIT TRANSACTION"))
-        return true;
-    m_db.exec("ROLLBACK TRANSACTION");
-    return false;
+        return statement.error(what);
+    common::SqliteTransaction tx(m_db);
+    if (!tx.isActive())
+        return tx.error(what);
+    if (!statement.run())
+        return statement.error(what);
+    if (!tx.commit())
+        return tx.error(what);
+    return common::Done{};
 }
 
-bool PlanStore::setUpdateTime(const QDateTime& t)
+common::Status PlanStore::setUpdateTime(const QDateTime& t)
 {
     auto s = m_db.prepare("UPDATE sysTable SET updatetime = ?");
     s.bind(1, formatStoreTime(t));
-    return runWrite(std::move(s));
+    return runWrite(std::move(s), QStringLiteral("写入更新时间失败"));
 }
 
-bool PlanStore::setOpenTime(const QDateTime& t)
+common::Status PlanStore::setOpenTime(const QDateTime& t)
 {
     auto s = m_db.prepare("UPDATE sysTable SET opentime = ?");
     s.bind(1, formatStoreTime(t));
-    return runWrite(std::move(s));
+    return runWrite(std::move(s), QStringLiteral("写入打开时间失败"));
 }
 
-bool PlanStore::insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime)
+common::Status PlanStore::insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime)
 {
     auto s = m_db.prepare("INSERT INTO sysTable (updatetime, opentime) VALUES (?, ?)");
     s.bind(1, formatStoreTime(updateTime)).bind(2, formatStoreTime(openTime));
-    return runWrite(std::move(s));
+    return runWrite(std::move(s), QStringLiteral("写入系统表失败"));
 }
 
 QDateTime PlanStore::updateTime() const
@@ -107,7 +123,22 @@ QDateTime PlanStore::updateTime() const
     return common::zeroDateTime();
 }
 
-bool PlanStore::insertPlan(const PlanRecord& plan)
+namespace {
+
+const QString& saveFailed()
+{
+    static const QString text = QStringLiteral("保存方案失败");
+    return text;
+}
+
+common::Error incompleteResult()
+{
+    return common::makeError(QStringLiteral("incomplete"), saveFailed() + QStringLiteral("：方案内容没有完整写入"));
+}
+
+} // namespace
+
+common::Status PlanStore::insertPlan(const PlanRecord& plan)
 {
     auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
     s.bind(1, plan.pname)
@@ -115,15 +146,19 @@ bool PlanStore::insertPlan(const PlanRecord& plan)
         .bind(3, plan.pqhao)
         .bind(4, plan.pfs)
         .bind(5, plan.presult);
-    return runWrite(std::move(s));
+    return runWrite(std::move(s), saveFailed());
 }
 
-bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
-                                   const std::function<bool(const ChunkWriter& write)>& writeResult)
+common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
+                                             const std::function<bool(const ChunkWriter& write)>& writeResult)
 {
     sqlite3* db = m_db.handle();
-    if (!db || resultBytes < 0 || resultBytes > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
-        return false;
+    if (!db)
+        return m_db.error(saveFailed());
+    if (resultBytes < 0 || resultBytes > sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
+        return common::makeError(QStringLiteral("too-large"),
+                                 saveFailed() +
+                                     QStringLiteral("：方案内容有 %1 字节，超出数据库所能容纳").arg(resultBytes));
 
     if (resultBytes <= m_textLimitBytes) {
         // Small enough to hold: gathered and stored as the TEXT the column declares.
@@ -136,42 +171,53 @@ bool PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
             return true;
         });
         if (!written || text.size() != resultBytes)
-            return false;
+            return incompleteResult();
         auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
         s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, text);
-        return runWrite(std::move(s));
+        return runWrite(std::move(s), saveFailed());
     }
 
     // Too large to hold comfortably: written in place as a BLOB, which every reader takes as text too.
     common::SqliteTransaction tx(m_db);
     if (!tx.isActive())
-        return false;
+        return tx.error(saveFailed());
     auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, zeroblob(?))");
     s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs);
     s.bind(5, resultBytes);
     if (!s.isValid() || !s.run())
-        return false;
+        return s.error(saveFailed());
     const qint64 rowId = m_db.lastInsertRowId();
 
     sqlite3_blob* blob = nullptr;
     if (sqlite3_blob_open(db, "main", "planTable", "presult", rowId, 1, &blob) != SQLITE_OK) {
+        const auto error = m_db.error(saveFailed());
         sqlite3_blob_close(blob);
-        return false;
+        return error;
     }
     qint64 offset = 0;
-    bool ok = writeResult([&](const char* data, qsizetype size) {
+    std::optional<common::Error> writeError;
+    const bool handed = writeResult([&](const char* data, qsizetype size) {
         if (size < 0 || offset + size > resultBytes)
             return false;
-        if (size > 0 && sqlite3_blob_write(blob, data, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK)
+        if (size > 0 && sqlite3_blob_write(blob, data, static_cast<int>(size), static_cast<int>(offset)) != SQLITE_OK) {
+            writeError = m_db.error(saveFailed());
             return false;
+        }
         offset += size;
         return true;
     });
-    ok = sqlite3_blob_close(blob) == SQLITE_OK && ok && offset == resultBytes;
-    return ok && tx.commit();
+    if (sqlite3_blob_close(blob) != SQLITE_OK && !writeError)
+        writeError = m_db.error(saveFailed());
+    if (writeError)
+        return *writeError;
+    if (!handed || offset != resultBytes)
+        return incompleteResult();
+    if (!tx.commit())
+        return tx.error(saveFailed());
+    return common::Done{};
 }
 
-bool PlanStore::updatePlan(const PlanRecord& plan)
+common::Status PlanStore::updatePlan(const PlanRecord& plan)
 {
     auto s = m_db.prepare("UPDATE planTable SET pname = ?, ptime = ?, pqhao = ?, pfs = ?, presult = ? WHERE id = ?");
     s.bind(1, plan.pname)
@@ -180,25 +226,25 @@ bool PlanStore::updatePlan(const PlanRecord& plan)
         .bind(4, plan.pfs)
         .bind(5, plan.presult);
     s.bind(6, plan.id);
-    return runWrite(std::move(s));
+    return runWrite(std::move(s), QStringLiteral("修改方案失败"));
 }
 
-bool PlanStore::deletePlan(const QString& id)
+common::Status PlanStore::deletePlan(const QString& id)
 {
     auto s = m_db.prepare("DELETE FROM planTable WHERE id = ?");
     s.bind(1, parseId(id));
-    if (!runWrite(std::move(s)))
-        return false;
-    reclaimSpace(false);
-    return true;
+    auto done = runWrite(std::move(s), QStringLiteral("删除方案失败"));
+    if (done)
+        reclaimSpace(false);
+    return done;
 }
 
-bool PlanStore::deleteAllPlans()
+common::Status PlanStore::deleteAllPlans()
 {
-    if (!runWrite(m_db.prepare("DELETE FROM planTable")))
-        return false;
-    reclaimSpace(true);
-    return true;
+    auto done = runWrite(m_db.prepare("DELETE FROM planTable"), QStringLiteral("清空方案失败"));
+    if (done)
+        reclaimSpace(true);
+    return done;
 }
 
 void PlanStore::reclaimSpace(bool cleared)
@@ -219,14 +265,33 @@ void PlanStore::reclaimSpace(bool cleared)
     }
 }
 
-QString PlanStore::planResult(const QString& id)
+namespace {
+
+const QString& readFailed()
+{
+    static const QString text = QStringLiteral("读取方案失败");
+    return text;
+}
+
+common::Error planNotFound(const QString& id)
+{
+    return common::notFoundError(QStringLiteral("没有编号为 %1 的方案").arg(id));
+}
+
+} // namespace
+
+common::Result<QString> PlanStore::planResult(const QString& id)
 {
     auto q = m_db.prepare("SELECT presult FROM planTable WHERE id = ?");
     q.bind(1, parseId(id));
     if (!q.next())
-        return {};
+        return q.failed() ? q.error(readFailed()) : planNotFound(id);
     const QString result = q.columnText(0);
-    return q.next() ? QString() : result;
+    if (q.next())
+        return planNotFound(id);
+    if (q.failed())
+        return q.error(readFailed());
+    return result;
 }
 
 namespace {
@@ -259,56 +324,64 @@ private:
 
 } // namespace
 
-qint64 PlanStore::planResultBytes(const QString& id)
+common::Result<qint64> PlanStore::planResultBytes(const QString& id)
 {
     // A NULL or numeric presult cannot be opened as a blob: it is short, so it is measured as text.
     ResultBlob blob(m_db.handle(), parseId(id));
     if (blob.isOpen())
         return blob.size();
-    auto q = m_db.prepare("SELECT presult FROM planTable WHERE id = ?");
-    q.bind(1, parseId(id));
-    if (!q.next())
-        return -1;
-    const qint64 bytes = q.columnText(0).toUtf8().size();
-    return q.next() ? -1 : bytes;
+    auto text = planResult(id);
+    if (!text)
+        return text.error();
+    return static_cast<qint64>(text->toUtf8().size());
 }
 
-bool PlanStore::readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes)
+common::Status PlanStore::readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes)
 {
+    const auto stopped = [] { return common::makeError(QStringLiteral("stopped"), QStringLiteral("读取方案已停止")); };
     ResultBlob blob(m_db.handle(), parseId(id));
     if (!blob.isOpen()) {
-        if (planResultBytes(id) < 0)
-            return false;
-        const QByteArray text = planResult(id).toUtf8();
-        return read(text.constData(), text.size());
+        const auto text = planResult(id);
+        if (!text)
+            return text.error();
+        const QByteArray bytes = text->toUtf8();
+        if (!read(bytes.constData(), bytes.size()))
+            return stopped();
+        return common::Done{};
     }
     const qint64 total = blob.size();
     QByteArray buffer(static_cast<qsizetype>(qMin<qint64>(qMax<qsizetype>(chunkBytes, 1), qMax<qint64>(total, 1))),
                       Qt::Uninitialized);
     for (qint64 offset = 0; offset < total;) {
         const int size = static_cast<int>(qMin<qint64>(buffer.size(), total - offset));
-        if (!blob.read(buffer.data(), size, offset) || !read(buffer.constData(), size))
-            return false;
+        if (!blob.read(buffer.data(), size, offset))
+            return m_db.error(readFailed());
+        if (!read(buffer.constData(), size))
+            return stopped();
         offset += size;
     }
-    return true;
+    return common::Done{};
 }
 
-PlanStore::ResultHead PlanStore::planResultHead(const QString& id, qint64 maxBytes)
+common::Result<PlanStore::ResultHead> PlanStore::planResultHead(const QString& id, qint64 maxBytes)
 {
+    const auto total = planResultBytes(id);
+    if (!total)
+        return total.error();
     ResultHead head;
-    head.totalBytes = planResultBytes(id);
-    if (head.totalBytes < 0)
-        return head;
+    head.totalBytes = *total;
     QByteArray bytes;
     const qint64 limit = qMax<qint64>(maxBytes, 0);
-    readPlanResult(
+    const auto read = readPlanResult(
         id,
         [&](const char* data, qsizetype size) {
             bytes.append(data, static_cast<qsizetype>(qMin<qint64>(size, limit - bytes.size())));
             return bytes.size() < limit;
         },
         static_cast<qsizetype>(qMin<qint64>(qMax<qint64>(limit, 1), 1024 * 1024)));
+    // Stopping once the head is full is the point; any other failure is the reader's.
+    if (!read && read.error().code != QStringLiteral("stopped"))
+        return read.error();
     head.complete = bytes.size() >= head.totalBytes;
     if (!head.complete) {
         // Whole lines only, so no character is cut in two.
@@ -319,12 +392,12 @@ PlanStore::ResultHead PlanStore::planResultHead(const QString& id, qint64 maxByt
     return head;
 }
 
-PlanRecord PlanStore::planById(const QString& id)
+common::Result<PlanRecord> PlanStore::planById(const QString& id)
 {
     auto q = m_db.prepare("SELECT id, pname, ptime, pqhao, pfs, presult FROM planTable WHERE id = ?");
     q.bind(1, parseId(id));
     if (!q.next())
-        return {};
+        return q.failed() ? q.error(readFailed()) : planNotFound(id);
     PlanRecord r;
     r.id = q.columnInt64(0);
     r.pname = q.columnText(1);
@@ -332,15 +405,21 @@ PlanRecord PlanStore::planById(const QString& id)
     r.pqhao = q.columnText(3);
     r.pfs = q.columnInt(4);
     r.presult = q.columnText(5);
-    return q.next() ? PlanRecord{} : r;
+    if (q.next())
+        return planNotFound(id);
+    if (q.failed())
+        return q.error(readFailed());
+    return r;
 }
 
-QList<PlanListRow> PlanStore::planRows()
+common::Result<QList<PlanListRow>> PlanStore::planRows()
 {
     QList<PlanListRow> rows;
     auto q = m_db.prepare("SELECT id, pname, ptime, pqhao FROM planTable ORDER BY id DESC");
     while (q.next())
         rows.append({q.columnInt64(0), q.columnText(1), q.columnText(2), q.columnText(3)});
+    if (q.failed())
+        return q.error(QStringLiteral("读取方案列表失败"));
     return rows;
 }
 

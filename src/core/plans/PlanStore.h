@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/app/AppPaths.h"
+#include "core/common/Result.h"
 #include "core/common/SqliteDb.h"
 
 namespace plans {
@@ -36,32 +37,41 @@ struct PlanListRow
 };
 
 /// The plan database Plan/plan.db (SQLite): tables planTable and sysTable. Every value reaches SQL through
-/// bound parameters; every write runs in its own transaction. A file that cannot be opened or is not a
-/// database makes writes answer false and reads answer empty; nothing in it is overwritten.
+/// bound parameters; every write runs in its own transaction. Every operation says why it failed: the
+/// Error's code is "busy" while another connection holds the file locked past the busy timeout, "sqlite"
+/// for any other database failure (a file that cannot be opened or is not a database among them; nothing
+/// in it is overwritten), "not-found" when no single plan has the id asked for; its message carries
+/// SQLite's own text.
 class PlanStore
 {
 public:
     /// Opens (creating when missing) planDir + "plan.db" with a 15 s busy timeout and ensures both tables;
     /// `now` dates the sysTable row when that table is created. Tests may shorten the busy timeout.
-    PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutMs = 15000);
+    PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutMs = BUSY_TIMEOUT_MS);
+
+    /// How long a statement waits for another connection's lock before it fails with "busy".
+    static constexpr int BUSY_TIMEOUT_MS = 15000;
+    int busyTimeoutMs() const { return m_busyTimeoutMs; }
 
     const app::AppPaths& paths() const { return m_paths; }
     const QString& databaseFile() const { return m_databaseFile; }
     bool isOpen() const { return m_db.isOpen(); }
+    /// Why the constructor could not open the file or make its tables; ok when it could.
+    const common::Status& openStatus() const { return m_openStatus; }
 
     /// Creates planTable and sysTable when missing; only a newly created sysTable gets its row
     /// (updatetime = now - 8 days, opentime = now).
-    void ensureTables(const QDateTime& now);
+    common::Status ensureTables(const QDateTime& now);
 
-    bool setUpdateTime(const QDateTime& t);
-    bool setOpenTime(const QDateTime& t);
-    bool insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime);
+    common::Status setUpdateTime(const QDateTime& t);
+    common::Status setOpenTime(const QDateTime& t);
+    common::Status insertSystemRow(const QDateTime& updateTime, const QDateTime& openTime);
 
     /// The zero date-time 1899-12-30 00:00:00: the stored row is written but never read back.
     QDateTime updateTime() const;
 
     /// ptime is read as a date-time and written again in the store format.
-    bool insertPlan(const PlanRecord& plan);
+    common::Status insertPlan(const PlanRecord& plan);
 
     /// Hands the writer one piece of UTF-8 text at a time; false from it means the write failed.
     using ChunkWriter = std::function<bool(const char* data, qsizetype size)>;
@@ -69,15 +79,18 @@ public:
     /// exactly `resultBytes` bytes of UTF-8 to the writer it gets, in order, and return true. Up to
     /// textLimitBytes() the text is gathered and stored as TEXT; a larger one is stored as a BLOB written in
     /// place, so memory stays bounded whatever its size (every reader takes it as text). All or nothing: any
-    /// failure (a short or long result included) stores nothing.
-    bool insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
-                            const std::function<bool(const ChunkWriter& write)>& writeResult);
-    bool updatePlan(const PlanRecord& plan);
-    /// `id` is the decimal text of the row key; anything else matches no row. The space the plan took goes
-    /// back to the file system when the file was made with incremental auto-vacuum (every new file is).
-    bool deletePlan(const QString& id);
+    /// failure stores nothing. A size SQLite cannot hold is "too-large"; `writeResult` answering false or
+    /// handing a short or long result is "incomplete".
+    common::Status insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
+                                      const std::function<bool(const ChunkWriter& write)>& writeResult);
+    /// Changing a plan no row has is not an error (nothing changes).
+    common::Status updatePlan(const PlanRecord& plan);
+    /// `id` is the decimal text of the row key; anything else matches no row, which is not an error. The
+    /// space the plan took goes back to the file system when the file was made with incremental
+    /// auto-vacuum (every new file is).
+    common::Status deletePlan(const QString& id);
     /// Deletes every plan and gives the space back; an older file without auto-vacuum is rebuilt for it.
-    bool deleteAllPlans();
+    common::Status deleteAllPlans();
 
     /// The largest presult insertPlanStreamed gathers in memory to store as TEXT.
     static constexpr qint64 TEXT_LIMIT_BYTES = 64 * 1024 * 1024;
@@ -85,44 +98,48 @@ public:
     /// Tests lower it to see the BLOB form without writing 64 MB.
     void setTextLimitBytes(qint64 bytes) { m_textLimitBytes = bytes; }
 
-    /// presult of the plan with this id; empty unless exactly one row matches.
-    QString planResult(const QString& id);
-    /// Size in UTF-8 bytes of the presult of the plan with this id; -1 unless exactly one row matches.
-    qint64 planResultBytes(const QString& id);
+    /// presult of the plan with this id; "not-found" unless exactly one row matches.
+    common::Result<QString> planResult(const QString& id);
+    /// Size in UTF-8 bytes of the presult of the plan with this id; "not-found" unless exactly one row matches.
+    common::Result<qint64> planResultBytes(const QString& id);
     /// Hands the presult of the plan with this id to `read` in pieces of at most `chunkBytes` UTF-8 bytes,
     /// in order, without holding the whole text (a plan can hold hundreds of MB). Stops when `read` answers
-    /// false. False when no single row matches, reading fails or `read` stopped it.
+    /// false, which is the error "stopped"; "not-found" when no single row matches.
     using ChunkReader = std::function<bool(const char* data, qsizetype size)>;
-    bool readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes = 1024 * 1024);
+    common::Status readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes = 1024 * 1024);
 
     /// The start of a presult: at most `maxBytes` UTF-8 bytes, cut after the last whole line that fits.
     struct ResultHead
     {
         QString text;
-        qint64 totalBytes = -1; ///< the size of the whole presult; -1 when no single row matches
-        bool complete = false;  ///< `text` is the whole presult
+        qint64 totalBytes = 0; ///< the size of the whole presult
+        bool complete = false; ///< `text` is the whole presult
     };
-    ResultHead planResultHead(const QString& id, qint64 maxBytes);
+    /// "not-found" unless exactly one row matches.
+    common::Result<ResultHead> planResultHead(const QString& id, qint64 maxBytes);
 
-    /// The plan with this id; an empty record (id 0, pfs 0) unless exactly one row matches.
-    PlanRecord planById(const QString& id);
+    /// The plan with this id; "not-found" unless exactly one row matches.
+    common::Result<PlanRecord> planById(const QString& id);
 
     /// id, pname, ptime, pqhao of every plan, newest (largest id) first.
-    QList<PlanListRow> planRows();
+    common::Result<QList<PlanListRow>> planRows();
 
     /// Id of the last inserted plan on this connection.
     qint64 lastInsertId() const { return m_db.lastInsertRowId(); }
 
 private:
-    bool tableExists(const char* name);
-    /// Runs one prepared write inside BEGIN / COMMIT, rolling back when it fails.
-    bool runWrite(common::SqliteStatement statement);
+    common::Result<bool> tableExists(const char* name);
+    /// Runs one prepared write in a transaction of its own, rolled back when it fails; `what` names it in
+    /// the error.
+    common::Status runWrite(common::SqliteStatement statement, const QString& what);
     /// Gives free pages back after a delete (`cleared`: after deleting every plan).
     void reclaimSpace(bool cleared);
 
     app::AppPaths m_paths;
     QString m_databaseFile;
     common::SqliteDb m_db;
+    common::Status m_openStatus = common::Done{};
+    int m_busyTimeoutMs = BUSY_TIMEOUT_MS;
     qint64 m_textLimitBytes = TEXT_LIMIT_BYTES;
 };
 

@@ -4,19 +4,22 @@
 
 namespace plans {
 
-PlanBoxText planTextForBox(PlanStore& store, const QString& id, qint64 limitBytes, qint64 previewBytes)
+common::Result<PlanBoxText> planTextForBox(PlanStore& store, const QString& id, qint64 limitBytes, qint64 previewBytes)
 {
-    const qint64 total = store.planResultBytes(id);
-    if (total < 0)
-        return {};
+    const auto bytes = store.planResultBytes(id);
+    if (!bytes)
+        return bytes.error();
+    const qint64 total = *bytes;
     const bool whole = total <= limitBytes;
     auto head = store.planResultHead(id, whole ? total : qMin(previewBytes, limitBytes));
-    QString text = head.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (head.complete)
-        return {text, true};
+    if (!head)
+        return head.error();
+    QString text = head->text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (head->complete)
+        return PlanBoxText{text, true};
     const qsizetype shownLines = text.count(u'\n');
     text += QStringLiteral("……（方案较大，共 %1 字节，这里只显示开头的 %2 行）").arg(total).arg(shownLines);
-    return {text, false};
+    return PlanBoxText{text, false};
 }
 
 } // namespace plans

@@ -1,12 +1,15 @@
 #include "gui/app/AppContext.h"
 
+#include "gui/app/StoreFailure.h"
+
 namespace gui {
 
 AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
-                       std::function<QDateTime()> clock)
+                       std::function<QDateTime()> clock, int planBusyTimeoutMs)
     : m_settings(std::move(settings)), m_clock(std::move(clock)), m_appInfo(std::move(appInfo))
 {
-    m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now());
+    m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now(), planBusyTimeoutMs);
+    checkStore(m_planStore->openStatus());
 }
 
 AppContext::~AppContext()

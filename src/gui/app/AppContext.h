@@ -31,10 +31,12 @@ struct CastState
 class AppContext
 {
 public:
-    /// `appInfo` must already hold the instance lock when the program runs for real.
+    /// `appInfo` must already hold the instance lock when the program runs for real. `planBusyTimeoutMs` is
+    /// how long plan-store statements wait for another program's lock (tests shorten it).
     AppContext(
         common::Settings settings, std::unique_ptr<app::AppInfo> appInfo,
-        std::function<QDateTime()> clock = [] { return common::chinaStandardNow(); });
+        std::function<QDateTime()> clock = [] { return common::chinaStandardNow(); },
+        int planBusyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;

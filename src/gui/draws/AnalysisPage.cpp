@@ -20,6 +20,7 @@
 #include "core/prize/Backtest.h"
 #include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
+#include "gui/app/StoreFailure.h"
 #include "gui/numbers/BetListView.h"
 
 namespace gui {
@@ -162,14 +163,14 @@ AnalysisPage::~AnalysisPage()
 
 void AnalysisPage::refresh()
 {
-    m_draws = draws::DrawStore(m_paths).allDraws();
+    m_draws = valueOrLog(draws::DrawStore(m_paths).allDraws());
     fillOmission();
 
     const QVariant chosen = m_source->currentData();
     m_source->clear();
     m_source->addItem(u"胆拖投注列表中的号码"_s, QVariant());
     plans::PlanStore store(m_paths, m_clock());
-    for (const auto& row : store.planRows())
+    for (const auto& row : valueOrLog(store.planRows()))
         m_source->addItem(row.comboText(), row.id);
     const int again = chosen.isValid() ? m_source->findData(chosen) : -1;
     m_source->setCurrentIndex(std::max(again, 0));
@@ -272,7 +273,7 @@ void AnalysisPage::startBacktest()
             };
             if (planId != 0) {
                 plans::PlanStore store(paths, now); // a connection of its own for this thread
-                store.readPlanResult(QString::number(planId), feed);
+                checkStore(store.readPlanResult(QString::number(planId), feed));
             } else {
                 listed.writeUtf8(feed);
             }
@@ -282,7 +283,7 @@ void AnalysisPage::startBacktest()
                 out.problem = u"没有可回测的投注号码:请先胆拖组号,或选择一个保存的预测方案。"_s;
                 return out;
             }
-            const auto all = draws::DrawStore(paths).allDraws();
+            const auto all = valueOrLog(draws::DrawStore(paths).allDraws());
             const auto range = last > 0 ? prize::newestDraws(all, last) : all;
             out.summary = prize::runBacktest(bets, range, [&](int done, int total) {
                 control.report(static_cast<quint64>(done), static_cast<quint64>(total));

@@ -7,6 +7,7 @@
 
 #include "core/numbers/DataPageText.h"
 #include "core/draws/DrawStore.h"
+#include "gui/app/StoreFailure.h"
 #include "gui/draws/DataPage.h"
 
 namespace gui {
@@ -53,7 +54,7 @@ QColor DrawTrend::lineColour(int i)
 void DrawTrend::rebuild()
 {
     draws::DrawStore store(m_paths);
-    store.loadRecent(DRAW_COUNT, true);
+    checkStore(store.loadRecent(DRAW_COUNT, true));
     const int n = store.recentCount();
 
     QList<draws::DrawRecord> newestFirst;

@@ -11,6 +11,7 @@
 #include "gui/app/BalloonTip.h"
 #include "gui/app/Job.h"
 #include "gui/app/Prompter.h"
+#include "gui/app/StoreFailure.h"
 
 namespace gui {
 
@@ -151,7 +152,7 @@ void StartupChain::installBuiltin(std::function<void()> otherwise)
             }
             m_usedBuiltin = true;
             draws::DrawStore store(m_context.paths());
-            store.readLatest();
+            checkStore(store.readLatest());
             m_context.lastKnownDraw() = store.latestDraw();
             m_builtinText = QString::fromUtf16(kBuiltinText).arg(installed->lastIssue);
             announceReady(m_builtinText);
@@ -176,6 +177,8 @@ void StartupChain::decide()
         m_freshnessTimer->start(m_options.freshnessDelayMs);
         return;
     }
+    if (store.lastError())
+        logStoreFailure(*store.lastError());
     showBalloon(m_options.packageTipMs, QStringLiteral("tsLable"), 10, text(kPackageTip), true);
     m_context.lastKnownDraw() = store.latestDraw();
     const QUrl address(packageAddress());
@@ -280,6 +283,8 @@ void StartupChain::onFreshnessTick()
         break;
     case draws::Freshness::Missing:
     case draws::Freshness::Broken:
+        if (store.lastError())
+            logStoreFailure(*store.lastError());
         break;
     }
 }
@@ -299,6 +304,7 @@ void StartupChain::startUpdate(bool inBackground)
         [update, last = m_context.lastKnownDraw()](const common::TaskControl& control) mutable {
             update.setCancelFlag(control.stopFlag());
             update.setStatusSink([&control](const QString& t) { control.note(t); });
+            update.setSaveFailedSink([](const common::Error& error) { logStoreFailure(error); });
             update.setFetchSink(
                 [&control](const QString& issue) { control.note(QStringLiteral("正在获取第%1期…").arg(issue)); });
             const auto reached = update.run(last);

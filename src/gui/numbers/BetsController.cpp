@@ -14,6 +14,7 @@
 #include "gui/app/Job.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/StatusTitle.h"
+#include "gui/app/StoreFailure.h"
 #include "gui/numbers/BetListView.h"
 
 namespace gui {
@@ -83,7 +84,7 @@ void BetsController::onJobFinished(bool cancelled)
                     return;
                 PendingSave save = std::move(*m_pendingSave);
                 m_pendingSave.reset();
-                savePlan(save.planPaths, save.now, save.plan, std::move(save.done));
+                savePlan(save.planPaths, save.now, save.plan, std::move(save.done), save.busyTimeoutMs);
             },
             Qt::QueuedConnection);
     }
@@ -102,6 +103,8 @@ void BetsController::showBetsPage()
 void BetsController::recommend(int castingMethod, std::optional<quint64> seed)
 {
     const auto out = numbers::runRecommendation(castingMethod, m_paths, m_productUrl, seed);
+    if (out.storeError)
+        logStoreFailure(*out.storeError);
     if (m_status) {
         for (const auto& text : out.statusTexts)
             m_status->setText(text);
@@ -182,7 +185,10 @@ void BetsController::filterBets()
         QStringLiteral("正在过滤…"),
         [isVirtual, bets, text, paths](const common::TaskControl& control) {
             Result result;
-            const auto filter = numbers::NumberFilter::fromDraws(paths);
+            std::optional<common::Error> storeError;
+            const auto filter = numbers::NumberFilter::fromDraws(paths, &storeError);
+            if (storeError)
+                logStoreFailure(*storeError); // qWarning may be called from any thread
             if (!isVirtual) {
                 result.text = filter.filterBets(text, &result.count, control);
                 return result;
@@ -203,22 +209,22 @@ void BetsController::filterBets()
 }
 
 void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& now, const plans::PlanRecord& plan,
-                              std::function<void(bool ok)> done)
+                              std::function<void(const common::Status& saved)> done, int busyTimeoutMs)
 {
     if (m_busy) {
         // Another bet job runs: the save follows it (a later save replaces one still waiting).
-        m_pendingSave = PendingSave{planPaths, now, plan, std::move(done)};
+        m_pendingSave = PendingSave{planPaths, now, plan, std::move(done), busyTimeoutMs};
         return;
     }
     const numbers::BetList bets = m_w.betList->bets();
     runWork(
         QStringLiteral("正在保存方案…"),
-        [bets, planPaths, now, plan](const common::TaskControl& control) {
+        [bets, planPaths, now, plan, busyTimeoutMs](const common::TaskControl& control) {
             // A store of its own: the worker's transaction never mixes with the UI thread's statements.
-            plans::PlanStore store(planPaths, now);
+            plans::PlanStore store(planPaths, now, busyTimeoutMs);
             return numbers::insertPlanWithBets(store, plan, bets, control);
         },
-        [done = std::move(done)](bool ok) { done(ok); });
+        [done = std::move(done)](const common::Status& saved) { done(saved); });
 }
 
 } // namespace gui

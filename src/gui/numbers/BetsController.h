@@ -59,11 +59,13 @@ public:
     /// "s_zhinengButton": filters "haolist" against the draw history, with the count and cost in "透明标签24".
     void filterBets();
     /// Stores the current "haolist" as `plan` (its presult is taken from the list) through a plan store of
-    /// its own on `planPaths`, streaming the text; `done` gets the outcome on the UI thread. While other bet
-    /// work runs the save waits for it. A save cancelled by closing the window stores nothing and `done` is
-    /// not called.
+    /// its own on `planPaths`, streaming the text; `done` gets the outcome (the store's error when it
+    /// failed) on the UI thread. While other bet work runs the save waits for it. A save cancelled by
+    /// closing the window stores nothing and `done` is not called. The store waits `busyTimeoutMs` for
+    /// another program's lock.
     void savePlan(const app::AppPaths& planPaths, const QDateTime& now, const plans::PlanRecord& plan,
-                  std::function<void(bool ok)> done);
+                  std::function<void(const common::Status& saved)> done,
+                  int busyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS);
 
     bool isBusy() const { return m_busy; }
     /// The job that runs the expansion, the filter and the saves.
@@ -79,7 +81,8 @@ private:
         app::AppPaths planPaths;
         QDateTime now;
         plans::PlanRecord plan;
-        std::function<void(bool ok)> done;
+        std::function<void(const common::Status& saved)> done;
+        int busyTimeoutMs;
     };
 
     /// Runs `work` as the bet job, then `done` with its result on this thread (not when cancelled).

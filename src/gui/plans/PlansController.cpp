@@ -9,6 +9,7 @@
 #include "gui/app/AppContext.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Prompter.h"
+#include "gui/app/StoreFailure.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetsController.h"
 #include "core/plans/PlanTextForBox.h"
@@ -33,8 +34,7 @@ void PlansController::savePlan()
         return;
     }
     draws::DrawStore draws(m_context.paths());
-    draws.readLatest();
-    const draws::DrawRecord latest = draws.latestDraw();
+    const draws::DrawRecord latest = checkStore(draws.readLatest()) ? draws.latestDraw() : draws::DrawRecord{};
     // Without a draw there is no issue the plan could be for: nothing is stored.
     const auto issue =
         latest.isEmpty() ? std::nullopt : plans::nextIssueAfter(latest.qihao, common::fromOleDate(latest.riqi).date());
@@ -52,18 +52,28 @@ void PlansController::savePlan()
 
     PictureButton* save = m_castingPage->saveButton();
     save->setEnabled(false);
-    m_castingPage->betsController()->savePlan(m_context.paths(), now, plan, [this, save](bool ok) {
+    const auto done = [this, save](const common::Status& saved) {
         save->setEnabled(true);
-        m_context.statusTitle().setText(ok ? QStringLiteral("方案保存成功！") : QStringLiteral("方案保存失败！"));
-        emit saveFinished(ok);
-    });
+        if (checkStore(saved))
+            m_context.statusTitle().setText(QStringLiteral("方案保存成功！"));
+        else
+            m_context.statusTitle().setText(planStoreFailureText(saved.error(), QStringLiteral("方案保存失败！")));
+        emit saveFinished(saved.ok());
+    };
+    m_castingPage->betsController()->savePlan(m_context.paths(), now, plan, done,
+                                              m_context.planStore().busyTimeoutMs());
 }
 
 void PlansController::fillPlanList()
 {
     QTreeWidget* list = m_plansPage->planList();
     list->clear();
-    for (const auto& row : m_context.planStore().planRows()) {
+    const auto rows = m_context.planStore().planRows();
+    if (!checkStore(rows)) {
+        showStoreFailure(rows.error());
+        return;
+    }
+    for (const auto& row : *rows) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::number(row.id));
         item->setText(1, row.pname);
@@ -87,7 +97,10 @@ void PlansController::showSelectedPlan()
     const QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
     if (!row)
         return;
-    m_plansPage->resultBox()->setPlainText(plans::planTextForBox(m_context.planStore(), row->text(0)).text);
+    const auto box = plans::planTextForBox(m_context.planStore(), row->text(0));
+    if (!checkStore(box))
+        showStoreFailure(box.error());
+    m_plansPage->resultBox()->setPlainText(box ? box->text : QString());
 }
 
 void PlansController::deleteSelectedPlan()
@@ -98,8 +111,10 @@ void PlansController::deleteSelectedPlan()
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("方案删除？"),
                                        QStringLiteral("确定删除当前选择的历史方案嘛？删除后无法恢复！！")))
         return;
-    if (!m_context.planStore().deletePlan(row->text(0)))
+    if (const auto deleted = m_context.planStore().deletePlan(row->text(0)); !checkStore(deleted)) {
+        showStoreFailure(deleted.error());
         return;
+    }
     delete row;
     m_plansPage->resultBox()->clear();
     emit plansDeleted();
@@ -110,11 +125,20 @@ void PlansController::clearPlans()
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("是否清除方案？"),
                                        QStringLiteral("是否清除当前全部历史方案？清除将无法恢复！！")))
         return;
-    if (!m_context.planStore().deleteAllPlans())
+    if (const auto cleared = m_context.planStore().deleteAllPlans(); !checkStore(cleared)) {
+        showStoreFailure(cleared.error());
         return;
+    }
     m_plansPage->planList()->clear();
     m_plansPage->resultBox()->clear();
     emit plansDeleted();
+}
+
+void PlansController::showStoreFailure(const common::Error& error)
+{
+    // Only a locked file has a text of its own; any other failure shows as before (the log has the reason).
+    if (error.code == QStringLiteral("busy"))
+        m_context.statusTitle().setText(planStoreBusyText());
 }
 
 } // namespace gui

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "core/common/Result.h"
+
 namespace gui {
 
 class AppContext;
@@ -42,6 +44,10 @@ signals:
     void plansDeleted();
 
 private:
+    /// A read, delete or clear that failed: the busy text on the status line while another program holds
+    /// the plan file; nothing else changes.
+    void showStoreFailure(const common::Error& error);
+
     AppContext& m_context;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/draws/DrawStore.h"
 #include "core/plans/PlanStore.h"
+#include "gui/app/StoreFailure.h"
 #include "core/prize/PrizeChecker.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/Job.h"
@@ -57,7 +58,7 @@ void PrizeController::preparePage()
 void PrizeController::fillIssues()
 {
     draws::DrawStore store(m_context.paths());
-    store.loadHistory(ISSUE_COUNT, true);
+    checkStore(store.loadHistory(ISSUE_COUNT, true));
     QComboBox* issues = m_page->issueCombo();
     issues->clear();
     for (int i = 1; i <= store.historyCount(); ++i)
@@ -78,7 +79,10 @@ void PrizeController::fillPlans()
     combo->clear();
     combo->addItem(QStringLiteral("请选择历史方案"), 0);
     plans::PlanStore store(m_context.paths(), m_context.now());
-    for (const auto& row : store.planRows())
+    const auto rows = store.planRows();
+    if (!checkStore(rows))
+        showPlanStoreFailure(rows.error());
+    for (const auto& row : rows ? *rows : QList<plans::PlanListRow>{})
         combo->addItem(row.comboText(), row.id);
     // The plan whose bets the box shows stays chosen; one deleted meanwhile takes its bets with it.
     int shown = -1;
@@ -98,7 +102,10 @@ void PrizeController::fillPlans()
 void PrizeController::showChosenDraw()
 {
     const draws::DrawStore store(m_context.paths());
-    const QStringList parts = store.numbersOfIssue(m_page->issueCombo()->currentText()).split(u'|');
+    const auto numbers = store.numbersOfIssue(m_page->issueCombo()->currentText());
+    if (!checkStore(numbers))
+        return;
+    const QStringList parts = numbers->split(u'|');
     if (parts.size() != 2)
         return;
     m_page->redLabel()->setText(parts[0]);
@@ -112,7 +119,11 @@ void PrizeController::showChosenPlan()
         return;
     m_shownPlanId = combo->currentData().toLongLong();
     const QString id = QString::number(m_shownPlanId);
-    const plans::PlanBoxText shown = plans::planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
+    const auto read = plans::planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
+    if (!checkStore(read))
+        showPlanStoreFailure(read.error());
+    // A plan that cannot be read (the first item, "请选择历史方案", is none) shows an empty box.
+    const plans::PlanBoxText shown = read ? *read : plans::PlanBoxText{};
     m_previewPlanId = shown.complete ? QString() : id;
     m_page->betsBox()->setReadOnly(!shown.complete);
     m_page->betsBox()->setPlainText(shown.text);
@@ -173,6 +184,7 @@ void PrizeController::runCheck()
     {
         QString resultText;
         QString summary;
+        std::optional<common::Error> error;
     };
     const app::AppPaths paths = m_context.paths();
     const QDateTime now = m_context.now();
@@ -180,11 +192,12 @@ void PrizeController::runCheck()
     m_job->start(
         [paths, now, id, reds, blue](const common::TaskControl& control) {
             plans::PlanStore store(paths, now); // a connection of its own for this thread
-            const qint64 total = store.planResultBytes(id);
+            const auto bytes = store.planResultBytes(id);
+            const qint64 total = bytes ? *bytes : 0;
             prize::PrizeChecker checker(reds, blue);
             checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
             quint64 read = 0;
-            store.readPlanResult(id, [&](const char* data, qsizetype size) {
+            const auto fed = store.readPlanResult(id, [&](const char* data, qsizetype size) {
                 if (control.stopRequested())
                     return false;
                 checker.feed({data, static_cast<std::size_t>(size)});
@@ -193,12 +206,23 @@ void PrizeController::runCheck()
                 return true;
             });
             checker.finish();
-            return Outcome{checker.resultText(), checker.summary()};
+            return Outcome{checker.resultText(), checker.summary(),
+                           fed ? std::nullopt : std::optional<common::Error>(fed.error())};
         },
         [this](const Outcome& outcome) {
             appendResults(outcome.resultText);
             m_context.statusTitle().setText(outcome.summary);
+            if (outcome.error) {
+                logStoreFailure(*outcome.error);
+                showPlanStoreFailure(*outcome.error);
+            }
         });
+}
+
+void PrizeController::showPlanStoreFailure(const common::Error& error)
+{
+    if (error.code == QStringLiteral("busy"))
+        m_context.statusTitle().setText(planStoreBusyText());
 }
 
 } // namespace gui

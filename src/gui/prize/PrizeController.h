@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
+
+#include "core/common/Result.h"
 
 namespace gui {
 
@@ -52,6 +55,9 @@ signals:
     void checkFinished();
 
 private:
+    /// A plan read that failed: the busy text on the status line while another program holds the plan
+    /// file; nothing else changes.
+    void showPlanStoreFailure(const common::Error& error);
     void appendResults(const QString& results);
     void endCheck();
 

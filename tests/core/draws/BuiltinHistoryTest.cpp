@@ -6,6 +6,9 @@
 #include "core/draws/DrawStore.h"
 #include "core/draws/PackageInstaller.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 TEST(BuiltinHistory, IsAWellFormedHistoryInIssueAndDateOrder)
 {
@@ -32,7 +35,7 @@ TEST(BuiltinHistory, InstallsAsTheDrawDatabase)
     testsupport::TempDataRoot root;
     const auto installed = draws::PackageInstaller(root.paths).installBuiltin();
     ASSERT_TRUE(installed.ok()) << installed.error().message.toStdString();
-    const auto rows = draws::DrawStore(root.paths).allDraws();
+    const auto rows = valueOf(draws::DrawStore(root.paths).allDraws());
     // The program carries the repository's history file.
     const auto& real = testsupport::realDraws();
     ASSERT_EQ(rows.size(), real.size());

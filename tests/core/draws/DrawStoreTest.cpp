@@ -7,6 +7,11 @@
 #include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::codeOf;
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using draws::DrawStore;
 using draws::Freshness;
@@ -64,17 +69,28 @@ TEST(DrawStore, MissingEmptyOrCorruptDatabaseNeedsThePackage)
         DrawStore store(root.paths, QDate(2014, 1, 1));
         EXPECT_EQ(store.freshness(), Freshness::Missing);
         EXPECT_TRUE(store.needsPackage());
-        EXPECT_FALSE(store.loadRecent(10, true));
+        EXPECT_FALSE(store.lastError());
+        EXPECT_EQ(codeOf(store.loadRecent(10, true)), u"missing");
         EXPECT_EQ(store.recentCount(), 0);
-        EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2014001")), QString());
-        EXPECT_EQ(store.readLatest(), -1);
+        EXPECT_EQ(codeOf(store.numbersOfIssue(QStringLiteral("2014001"))), u"missing");
+        EXPECT_EQ(codeOf(store.readLatest()), u"missing");
+        EXPECT_EQ(codeOf(store.allDraws()), u"missing");
         EXPECT_TRUE(store.latestDraw().isEmpty());
         // The store never creates the database.
         EXPECT_FALSE(QFile::exists(root.drawDatabase()));
     }
 
     testsupport::writeDrawDatabase(root.paths, {});
-    EXPECT_EQ(DrawStore(root.paths, QDate(2014, 1, 1)).freshness(), Freshness::Broken);
+    {
+        DrawStore empty(root.paths, QDate(2014, 1, 1));
+        EXPECT_EQ(empty.freshness(), Freshness::Broken);
+        ASSERT_TRUE(empty.lastError());
+        EXPECT_EQ(empty.lastError()->code, u"empty-table");
+        EXPECT_EQ(codeOf(empty.loadHistory(5, true)), u"empty-table");
+        // Reading every row of an empty table is no failure: there are none.
+        EXPECT_TRUE(valueOf(empty.allDraws()).isEmpty());
+        EXPECT_TRUE(valueOf(empty.drawnRedMasks()).empty());
+    }
 
     QFile junk(root.drawDatabase());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -84,12 +100,33 @@ TEST(DrawStore, MissingEmptyOrCorruptDatabaseNeedsThePackage)
     DrawStore broken(root.paths, QDate(2014, 1, 1));
     EXPECT_EQ(broken.freshness(), Freshness::Broken);
     EXPECT_TRUE(broken.needsPackage());
-    EXPECT_FALSE(broken.loadHistory(5, true));
-    EXPECT_EQ(broken.numbersOfIssue(QStringLiteral("2014001")), QString());
-    EXPECT_TRUE(broken.drawnRedMasks().empty());
+    // Every reader says why, with SQLite's own text; none answers an empty success.
+    const auto expectNotADatabase = [](const common::Error& error) {
+        EXPECT_EQ(error.code, u"sqlite");
+        EXPECT_TRUE(error.message.contains(u"file is not a database")) << error.message.toStdString();
+    };
+    ASSERT_TRUE(broken.lastError());
+    expectNotADatabase(*broken.lastError());
+    const common::Status loads[] = {broken.loadHistory(5, true), broken.loadRecent(5, true), broken.readLatest()};
+    for (const auto& load : loads) {
+        ASSERT_FALSE(load);
+        expectNotADatabase(load.error());
+    }
+    const auto numbers = broken.numbersOfIssue(QStringLiteral("2014001"));
+    ASSERT_FALSE(numbers);
+    expectNotADatabase(numbers.error());
+    const auto masks = broken.drawnRedMasks();
+    ASSERT_FALSE(masks);
+    expectNotADatabase(masks.error());
+    const auto all = broken.allDraws();
+    ASSERT_FALSE(all);
+    expectNotADatabase(all.error());
     const auto appended = DrawStore::appendDraw(root.paths, QStringLiteral("2014002"), QDateTime::currentDateTime(),
                                                 QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"));
     EXPECT_FALSE(appended.ok);
+    EXPECT_EQ(appended.statusText, u"第：2014002数据保存失败！file is not a database");
+    ASSERT_TRUE(appended.error);
+    expectNotADatabase(*appended.error);
     EXPECT_EQ(fileHash(root.drawDatabase()), before);
 }
 
@@ -110,7 +147,7 @@ TEST(DrawStore, LoadsTheNewestRowsFirstUpToTheLimit)
         SCOPED_TRACE(testing::Message() << c.rows << " rows, count " << c.count);
         testsupport::writeDrawDatabase(root.paths, real.mid(0, c.rows));
         DrawStore store(root.paths);
-        EXPECT_TRUE(store.loadRecent(c.count, c.useCount));
+        EXPECT_TRUE(isOk(store.loadRecent(c.count, c.useCount)));
         ASSERT_EQ(store.recentCount(), c.expected);
         EXPECT_EQ(store.recentAt(1), real[c.rows - 1]);
         EXPECT_EQ(store.recentAt(c.expected), real[c.rows - c.expected]);
@@ -119,8 +156,8 @@ TEST(DrawStore, LoadsTheNewestRowsFirstUpToTheLimit)
     }
     // History loads default to six rows and append on a second call.
     DrawStore store(root.paths);
-    EXPECT_TRUE(store.loadHistory(0, false));
-    EXPECT_TRUE(store.loadHistory(2, true));
+    EXPECT_TRUE(isOk(store.loadHistory(0, false)));
+    EXPECT_TRUE(isOk(store.loadHistory(2, true)));
     EXPECT_EQ(store.historyCount(), 8);
     EXPECT_EQ(store.historyAt(7), store.historyAt(1));
 }
@@ -130,12 +167,12 @@ TEST(DrawStore, NumbersOfIssueAndDrawnRedSets)
     TempDataRoot root;
     testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 40));
     DrawStore store(root.paths);
-    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003001")), QStringLiteral("10 11 12 13 26 28|11"));
-    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003999")), QString());
+    EXPECT_EQ(valueOf(store.numbersOfIssue(QStringLiteral("2003001"))), QStringLiteral("10 11 12 13 26 28|11"));
+    EXPECT_EQ(codeOf(store.numbersOfIssue(QStringLiteral("2003999"))), u"not-found");
     // A quote in the issue is only a value, never SQL.
-    EXPECT_EQ(store.numbersOfIssue(QStringLiteral("2003001' OR '1'='1")), QString());
+    EXPECT_EQ(codeOf(store.numbersOfIssue(QStringLiteral("2003001' OR '1'='1"))), u"not-found");
 
-    const auto masks = store.drawnRedMasks();
+    const auto masks = valueOf(store.drawnRedMasks());
     EXPECT_EQ(masks.size(), 40u);
     EXPECT_TRUE(std::binary_search(masks.begin(), masks.end(), draws::redMaskOf(u"28 26 13 12 11 10")));
     EXPECT_EQ(draws::redMaskOf(u"01 02 03 04 05"), 0u);
@@ -149,7 +186,9 @@ TEST(DrawStore, AppendDrawStoresTheRowAndSaysSo)
     const auto missing = DrawStore::appendDraw(root.paths, QStringLiteral("2014001"), QDateTime::currentDateTime(),
                                                QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"));
     EXPECT_FALSE(missing.ok);
-    EXPECT_TRUE(missing.statusText.startsWith(QStringLiteral("第：2014001数据保存失败！")));
+    EXPECT_EQ(missing.statusText, u"第：2014001数据保存失败！数据库文件不存在");
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->code, u"missing");
     EXPECT_FALSE(QFile::exists(root.drawDatabase()));
 
     testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 3));
@@ -157,10 +196,11 @@ TEST(DrawStore, AppendDrawStoresTheRowAndSaysSo)
     const auto added = DrawStore::appendDraw(root.paths, QStringLiteral("2014001"), drawTime,
                                              QStringLiteral("01 05 12 20 23 31"), QStringLiteral("07"));
     EXPECT_TRUE(added.ok);
+    EXPECT_FALSE(added.error);
     EXPECT_EQ(added.statusText, QStringLiteral("第：2014001数据保存成功！"));
 
     DrawStore store(root.paths);
-    ASSERT_EQ(store.readLatest(), 0);
+    ASSERT_TRUE(isOk(store.readLatest()));
     EXPECT_EQ(store.latestDraw().id, 4);
     EXPECT_EQ(store.latestDraw().hong, QStringLiteral("01 05 12 20 23 31"));
     // Stored as the draw-time text says: whole seconds.
@@ -171,8 +211,12 @@ TEST(DrawStore, AppendDrawStoresTheRowAndSaysSo)
     EXPECT_FALSE(duplicate.ok);
     EXPECT_TRUE(duplicate.statusText.startsWith(QStringLiteral("第：2014001数据保存失败！")));
     EXPECT_GT(duplicate.statusText.size(), QStringLiteral("第：2014001数据保存失败！").size());
+    ASSERT_TRUE(duplicate.error);
+    EXPECT_EQ(duplicate.error->code, u"sqlite");
+    EXPECT_TRUE(duplicate.error->message.contains(u"UNIQUE constraint failed"))
+        << duplicate.error->message.toStdString();
     DrawStore after(root.paths);
-    EXPECT_TRUE(after.loadHistory(10, true));
+    EXPECT_TRUE(isOk(after.loadHistory(10, true)));
     EXPECT_EQ(after.historyCount(), 4);
 }
 
@@ -195,7 +239,7 @@ TEST(DrawStore, AHotJournalIsRolledBackNotJudgedBroken)
     EXPECT_NE(store.freshness(), Freshness::Broken);
     EXPECT_FALSE(store.needsPackage());
     EXPECT_EQ(store.latestDraw().qihao, rows.last().qihao);
-    const auto all = DrawStore(root.paths).allDraws();
+    const auto all = valueOf(DrawStore(root.paths).allDraws());
     ASSERT_EQ(all.size(), rows.size());
     for (qsizetype i = 0; i < all.size(); ++i)
         ASSERT_EQ(all[i].hong, rows[i].hong) << i; // the unfinished change is gone

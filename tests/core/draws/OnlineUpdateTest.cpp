@@ -12,6 +12,10 @@
 #include "core/draws/ResultsPage.h"
 #include "support/DrawFixtures.h"
 #include "support/LoopbackHttp.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
+using testsupport::valueOf;
 
 namespace {
 
@@ -41,6 +45,7 @@ struct OnlineUpdateTest : ::testing::Test
     testsupport::TempDataRoot root;
     testsupport::LoopbackHttp http;
     QStringList statusTexts;
+    QList<common::Error> saveErrors;
 
     void storeNewest(const QString& issue, const QString& date)
     {
@@ -53,10 +58,11 @@ struct OnlineUpdateTest : ::testing::Test
     {
         http.start();
         draws::DrawStore store(root.paths);
-        EXPECT_EQ(store.readLatest(), 0);
+        EXPECT_TRUE(isOk(store.readLatest()));
         draws::OnlineUpdate update(root.paths, http.url(), today);
         update.setLimits(limits);
         update.setStatusSink([this](const QString& t) { statusTexts << t; });
+        update.setSaveFailedSink([this](const common::Error& e) { saveErrors << e; });
         update.setFetchSink([this](const QString& issue) { fetched << issue; });
         const auto last = update.run(store.latestDraw());
         stopReason = update.stopReason();
@@ -65,7 +71,7 @@ struct OnlineUpdateTest : ::testing::Test
         return last;
     }
 
-    QList<draws::DrawRecord> stored() const { return draws::DrawStore(root.paths).allDraws(); }
+    QList<draws::DrawRecord> stored() const { return valueOf(draws::DrawStore(root.paths).allDraws()); }
 
     QString stopReason;
     draws::OnlineUpdate::End end = draws::OnlineUpdate::End::Cancelled;
@@ -244,7 +250,7 @@ TEST_F(OnlineUpdateTest, RequestsAreBoundedInTimeAndSize)
 
     storeNewest(QStringLiteral("2010155"), QStringLiteral("2010-12-30"));
     draws::OnlineUpdate update(root.paths, http.url(), QDate(2010, 12, 31));
-    update.run(draws::DrawStore(root.paths).allDraws().value(0));
+    update.run(valueOf(draws::DrawStore(root.paths).allDraws()).value(0));
     EXPECT_EQ(update.stopReason(), QStringLiteral("too-large"));
     EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Refused);
     EXPECT_EQ(stored().size(), 1);
@@ -265,6 +271,11 @@ TEST_F(OnlineUpdateTest, AFailedInsertIsReportedAndTheRunGoesOn)
     ASSERT_EQ(statusTexts.size(), 2);
     EXPECT_EQ(statusTexts[0], QStringLiteral("第：2010153数据保存成功！"));
     EXPECT_TRUE(statusTexts[1].startsWith(QStringLiteral("第：2010154数据保存失败！"))) << statusTexts[1].toStdString();
+    // The reason reaches the save-failure sink once, for the failed insert only.
+    ASSERT_EQ(saveErrors.size(), 1);
+    EXPECT_EQ(saveErrors[0].code, u"sqlite");
+    EXPECT_TRUE(saveErrors[0].message.contains(QStringLiteral("UNIQUE constraint failed")))
+        << saveErrors[0].message.toStdString();
     EXPECT_EQ(last.qihao, QStringLiteral("2010154"));
     EXPECT_EQ(http.paths().last(), QStringLiteral("/shtml/ssq/10155.shtml"));
 }
@@ -285,7 +296,7 @@ TEST_F(OnlineUpdateTest, NoServerOrAHangingServerEndsTheRun)
     // Nothing listening at all.
     http.stop();
     draws::OnlineUpdate update(root.paths, http.url(), QDate(2010, 12, 31));
-    update.run(draws::DrawStore(root.paths).allDraws().value(0));
+    update.run(valueOf(draws::DrawStore(root.paths).allDraws()).value(0));
     EXPECT_EQ(update.stopReason(), QStringLiteral("unreachable"));
     EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Unreachable);
     EXPECT_TRUE(update.message().startsWith(QStringLiteral("无法连接开奖网站"))) << update.message().toStdString();

@@ -19,6 +19,9 @@
 #include "support/DrawFixtures.h"
 #include "support/KillFixtures.h"
 #include "support/TestEnv.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 using namespace testsupport;
 using draws::PackageInstaller;
@@ -97,7 +100,7 @@ public:
 
     static QString sampleMdePath() { return testDataDir() + QStringLiteral("/access/ssq-small.mde"); }
 
-    QList<draws::DrawRecord> storedDraws() const { return draws::DrawStore(root.paths).allDraws(); }
+    QList<draws::DrawRecord> storedDraws() const { return valueOf(draws::DrawStore(root.paths).allDraws()); }
 
     TempDataRoot root;
     QTemporaryDir inputs;

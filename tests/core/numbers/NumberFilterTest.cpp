@@ -4,6 +4,9 @@
 #include "core/numbers/BetCost.h"
 #include "core/numbers/NumberFilter.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 using numbers::BetList;
@@ -147,7 +150,7 @@ TEST(NumberFilter, DropsEveryDrawnSetOfTheRealHistory)
     testsupport::TempDataRoot root;
     const auto& real = testsupport::realDraws();
     testsupport::writeDrawDatabase(root.paths, real);
-    const NumberFilter filter(draws::DrawStore(root.paths).drawnRedMasks(), {0, 1000});
+    const NumberFilter filter(valueOf(draws::DrawStore(root.paths).drawnRedMasks()), {0, 1000});
     int drawn = 0;
     for (const auto& d : real)
         drawn += filter.isDrawn(QString(d.hong + u"|01"_s)) ? 1 : 0;

@@ -8,6 +8,11 @@
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/PlanBets.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::codeOf;
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,18 +48,20 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
     const QDateTime now(QDate(2026, 8, 21), QTime(9, 0));
     const auto bets = numbers::BetCost::expandAndPrice(allOf(20), allOf(16)).bets; // 620,160 bets, 13 MB
     plans::PlanStore store(root.paths, now);
-    ASSERT_TRUE(store.insertPlan({0, u"针对2026096期预测方案"_s, u"2026-8-20-9:0:0"_s, u"2026096"_s, 3, u"保留"_s}));
+    ASSERT_TRUE(
+        isOk(store.insertPlan({0, u"针对2026096期预测方案"_s, u"2026-8-20-9:0:0"_s, u"2026096"_s, 3, u"保留"_s})));
 
     for (const int after : {0, 3}) {
         SCOPED_TRACE(after);
         StopAfter stop(after);
-        EXPECT_FALSE(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}}, bets,
-                                                 stop.control()));
+        EXPECT_EQ(codeOf(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}},
+                                                     bets, stop.control())),
+                  u"stopped");
         EXPECT_EQ(stop.reports, after) << "stopped at once";
     }
-    const auto rows = store.planRows();
+    const auto rows = valueOf(store.planRows());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(store.planResult(QString::number(rows[0].id)), u"保留"_s);
+    EXPECT_EQ(valueOf(store.planResult(QString::number(rows[0].id))), u"保留"_s);
     EXPECT_FALSE(QFile::exists(store.databaseFile() + u"-journal"_s));
     {
         common::SqliteDb db;
@@ -65,8 +72,9 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
     }
 
     // Unstopped, the same call stores the plan.
-    EXPECT_TRUE(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}}, bets));
-    EXPECT_EQ(store.planRows().size(), 2);
+    EXPECT_TRUE(
+        isOk(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}}, bets)));
+    EXPECT_EQ(valueOf(store.planRows()).size(), 2);
 }
 
 TEST(StoppedWork, FilterStopsBetweenReports)

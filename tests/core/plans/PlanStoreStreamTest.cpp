@@ -6,6 +6,11 @@
 #include "core/common/SqliteDb.h"
 #include "core/plans/PlanStore.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
+
+using testsupport::codeOf;
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 using plans::PlanRecord;
@@ -43,10 +48,10 @@ TEST(PlanStore, StreamedResultReadsBackAsText)
     PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
 
     const QByteArray small = u"01 02 03 04 05 06|07\r\n它's 08|09\r\n"_s.toUtf8();
-    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2014036"_s), small.size(), streamOf(small, 7)));
+    ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2014036"_s), small.size(), streamOf(small, 7))));
     const QString id = QString::number(store.lastInsertId());
-    EXPECT_EQ(store.planResult(id), QString::fromUtf8(small));
-    const PlanRecord back = store.planById(id);
+    EXPECT_EQ(valueOf(store.planResult(id)), QString::fromUtf8(small));
+    const PlanRecord back = valueOf(store.planById(id));
     EXPECT_EQ(back.pname, u"针对2014036期预测方案"_s);
     EXPECT_EQ(back.ptime, u"2014-3-7-9:5:0"_s);
     EXPECT_EQ(back.presult, QString::fromUtf8(small));
@@ -55,9 +60,9 @@ TEST(PlanStore, StreamedResultReadsBackAsText)
     for (int i = 0; i < 250000; ++i)
         big += QByteArray::number(100000 + i) + " 02 03 04 05 06|07\r\n";
     ASSERT_GT(big.size(), 5 * 1024 * 1024);
-    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2014037"_s), big.size(), streamOf(big, 256 * 1024)));
-    EXPECT_EQ(store.planResult(QString::number(store.lastInsertId())).toUtf8(), big);
-    EXPECT_EQ(store.planRows().size(), 2);
+    ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2014037"_s), big.size(), streamOf(big, 256 * 1024))));
+    EXPECT_EQ(valueOf(store.planResult(QString::number(store.lastInsertId()))).toUtf8(), big);
+    EXPECT_EQ(valueOf(store.planRows()).size(), 2);
 }
 
 TEST(PlanStore, StreamedInsertIsAllOrNothing)
@@ -65,13 +70,16 @@ TEST(PlanStore, StreamedInsertIsAllOrNothing)
     testsupport::TempDataRoot root;
     PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
     const QByteArray text = "01 02 03 04 05 06|07\r\n";
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"1"_s), text.size() + 1, streamOf(text, 4))); // too short
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"2"_s), text.size() - 1, streamOf(text, 4))); // too long
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"3"_s), text.size(), [](const auto&) { return false; }));
-    EXPECT_TRUE(store.planRows().isEmpty());
-    EXPECT_TRUE(store.insertPlanStreamed(planFor(u"4"_s), 0, streamOf({}, 4)));
-    EXPECT_EQ(store.planResult(QString::number(store.lastInsertId())), QString());
-    EXPECT_EQ(store.planRows().size(), 1);
+    // too short, too long, a writer that gave up
+    EXPECT_EQ(codeOf(store.insertPlanStreamed(planFor(u"1"_s), text.size() + 1, streamOf(text, 4))), u"incomplete");
+    EXPECT_EQ(codeOf(store.insertPlanStreamed(planFor(u"2"_s), text.size() - 1, streamOf(text, 4))), u"incomplete");
+    EXPECT_EQ(codeOf(store.insertPlanStreamed(planFor(u"3"_s), text.size(), [](const auto&) { return false; })),
+              u"incomplete");
+    EXPECT_EQ(codeOf(store.insertPlanStreamed(planFor(u"5"_s), -1, streamOf({}, 4))), u"too-large");
+    EXPECT_TRUE(valueOf(store.planRows()).isEmpty());
+    EXPECT_TRUE(isOk(store.insertPlanStreamed(planFor(u"4"_s), 0, streamOf({}, 4))));
+    EXPECT_EQ(valueOf(store.planResult(QString::number(store.lastInsertId()))), QString());
+    EXPECT_EQ(valueOf(store.planRows()).size(), 1);
 }
 
 namespace {
@@ -103,22 +111,23 @@ TEST(PlanStore, StreamedPlansAreTextUnlessTooLargeToHold)
     testsupport::TempDataRoot root;
     PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
     const QByteArray text = betsOf(1000);
-    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 999)));
+    ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 999))));
     const QString textId = QString::number(store.lastInsertId());
     store.setTextLimitBytes(text.size() - 1);
-    ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 999)));
+    ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 999))));
     const QString blobId = QString::number(store.lastInsertId());
-    EXPECT_FALSE(store.insertPlanStreamed(planFor(u"3"_s), text.size(), streamOf(text.chopped(1), 999)));
-    ASSERT_TRUE(store.insertPlan({0, u"n"_s, u"2014-3-7-9:5:0"_s, u"4"_s, 3, QString::fromUtf8(text)}));
+    EXPECT_EQ(codeOf(store.insertPlanStreamed(planFor(u"3"_s), text.size(), streamOf(text.chopped(1), 999))),
+              u"incomplete");
+    ASSERT_TRUE(isOk(store.insertPlan({0, u"n"_s, u"2014-3-7-9:5:0"_s, u"4"_s, 3, QString::fromUtf8(text)})));
 
     EXPECT_EQ(storedTypes(store.databaseFile()), (QStringList{u"text"_s, u"blob"_s, u"text"_s}));
     // Every reader takes both forms alike.
     for (const QString& id : {textId, blobId}) {
         SCOPED_TRACE(id.toStdString());
-        EXPECT_EQ(store.planResult(id).toUtf8(), text);
-        EXPECT_EQ(store.planById(id).presult.toUtf8(), text);
-        EXPECT_EQ(store.planResultBytes(id), text.size());
-        EXPECT_EQ(store.planResultHead(id, 50).text, u"01 05 12 20 23 31|07\r\n02 05 12 20 23 31|07\r\n"_s);
+        EXPECT_EQ(valueOf(store.planResult(id)).toUtf8(), text);
+        EXPECT_EQ(valueOf(store.planById(id)).presult.toUtf8(), text);
+        EXPECT_EQ(valueOf(store.planResultBytes(id)), text.size());
+        EXPECT_EQ(valueOf(store.planResultHead(id, 50)).text, u"01 05 12 20 23 31|07\r\n02 05 12 20 23 31|07\r\n"_s);
     }
 }
 
@@ -131,12 +140,12 @@ TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
     {
         testsupport::TempDataRoot root;
         PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
-        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16)));
-        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16)));
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16))));
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16))));
         ASSERT_GT(fileSize(store.databaseFile()), 2 * text.size());
-        ASSERT_TRUE(store.deletePlan(QString::number(store.lastInsertId())));
+        ASSERT_TRUE(isOk(store.deletePlan(QString::number(store.lastInsertId()))));
         EXPECT_LT(fileSize(store.databaseFile()), text.size() + text.size() / 4);
-        ASSERT_TRUE(store.deleteAllPlans());
+        ASSERT_TRUE(isOk(store.deleteAllPlans()));
         EXPECT_LT(fileSize(store.databaseFile()), 64 * 1024);
     }
     // A file made without auto-vacuum shrinks once it is cleared, and from then on after every delete.
@@ -150,11 +159,11 @@ TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
                                 "pqhao TEXT(7), pfs INTEGER, presult TEXT)"));
         }
         PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
-        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16)));
-        ASSERT_TRUE(store.deleteAllPlans());
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16))));
+        ASSERT_TRUE(isOk(store.deleteAllPlans()));
         EXPECT_LT(fileSize(file), 64 * 1024);
-        ASSERT_TRUE(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16)));
-        ASSERT_TRUE(store.deletePlan(QString::number(store.lastInsertId())));
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16))));
+        ASSERT_TRUE(isOk(store.deletePlan(QString::number(store.lastInsertId()))));
         EXPECT_LT(fileSize(file), 64 * 1024);
     }
 }

@@ -2,15 +2,21 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <functional>
 
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
 #include "core/plans/PlanStore.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
 
 using plans::PlanRecord;
 using plans::PlanStore;
+using testsupport::codeOf;
+using testsupport::isOk;
 using testsupport::TempDataRoot;
+using testsupport::valueOf;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -53,6 +59,7 @@ TEST(PlanStore, FreshFolderGetsBothTablesAndOneSystemRow)
     {
         PlanStore store(root.paths, kNow);
         EXPECT_TRUE(store.isOpen());
+        EXPECT_TRUE(isOk(store.openStatus()));
         EXPECT_EQ(store.updateTime(), common::zeroDateTime());
     }
     const QString file = root.paths.planDir + QStringLiteral("plan.db");
@@ -77,39 +84,44 @@ TEST(PlanStore, InsertsListsDeletesAndClears)
 {
     TempDataRoot root;
     PlanStore store(root.paths, kNow);
-    EXPECT_TRUE(store.deleteAllPlans()); // on an empty table
+    EXPECT_TRUE(isOk(store.deleteAllPlans())); // on an empty table
     for (const char* issue : {"2014035", "2014036", "2014037"})
-        ASSERT_TRUE(store.insertPlan(plan(QString::fromLatin1(issue), QStringLiteral("01 02 03 04 05 06|07\r\n"))));
+        ASSERT_TRUE(
+            isOk(store.insertPlan(plan(QString::fromLatin1(issue), QStringLiteral("01 02 03 04 05 06|07\r\n")))));
 
-    auto rows = store.planRows();
+    auto rows = valueOf(store.planRows());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].id, 3);
     EXPECT_EQ(rows[2].id, 1);
     EXPECT_EQ(rows[0].comboText(), QStringLiteral("针对2014037期预测方案|2014-3-25-21:40:3|2014037期"));
 
-    const PlanRecord first = store.planById(QStringLiteral("1"));
+    const PlanRecord first = valueOf(store.planById(QStringLiteral("1")));
     EXPECT_EQ(first.pqhao, QStringLiteral("2014035"));
     EXPECT_EQ(first.pfs, 3);
-    EXPECT_EQ(store.planResult(QStringLiteral("1")), QStringLiteral("01 02 03 04 05 06|07\r\n"));
-    EXPECT_EQ(store.planResult(QStringLiteral("0")), QString());
-    EXPECT_EQ(store.planById(QStringLiteral("9")), PlanRecord{});
-    EXPECT_EQ(store.planResult(QStringLiteral("1 OR 1=1")), QString());
+    EXPECT_EQ(valueOf(store.planResult(QStringLiteral("1"))), QStringLiteral("01 02 03 04 05 06|07\r\n"));
+    // No single row: "not-found", whatever the id text is.
+    for (const char* id : {"0", "9", "1 OR 1=1", ""}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(codeOf(store.planResult(QString::fromLatin1(id))), u"not-found");
+        EXPECT_EQ(codeOf(store.planById(QString::fromLatin1(id))), u"not-found");
+        EXPECT_EQ(codeOf(store.planResultBytes(QString::fromLatin1(id))), u"not-found");
+    }
 
     PlanRecord changed = first;
     changed.presult = QStringLiteral("changed");
     changed.ptime = QStringLiteral("2014-03-07 09:05:00");
-    EXPECT_TRUE(store.updatePlan(changed));
-    EXPECT_EQ(store.planById(QStringLiteral("1")).ptime, QStringLiteral("2014-3-7-9:5:0"));
+    EXPECT_TRUE(isOk(store.updatePlan(changed)));
+    EXPECT_EQ(valueOf(store.planById(QStringLiteral("1"))).ptime, QStringLiteral("2014-3-7-9:5:0"));
 
-    EXPECT_TRUE(store.deletePlan(QStringLiteral("2")));
-    rows = store.planRows();
+    EXPECT_TRUE(isOk(store.deletePlan(QStringLiteral("2"))));
+    rows = valueOf(store.planRows());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].id, 3);
     EXPECT_EQ(rows[1].id, 1);
 
-    EXPECT_TRUE(store.deleteAllPlans());
-    EXPECT_TRUE(store.planRows().isEmpty());
-    EXPECT_EQ(store.planResult(QStringLiteral("3")), QString());
+    EXPECT_TRUE(isOk(store.deleteAllPlans()));
+    EXPECT_TRUE(valueOf(store.planRows()).isEmpty());
+    EXPECT_EQ(codeOf(store.planResult(QStringLiteral("3"))), u"not-found");
 }
 
 TEST(PlanStore, HostileAndHugeTextsRoundTripUnchanged)
@@ -129,15 +141,15 @@ TEST(PlanStore, HostileAndHugeTextsRoundTripUnchanged)
     for (const auto& text : hostile) {
         PlanRecord r = plan(QStringLiteral("2014'01"), text);
         r.pname = text.left(200);
-        ASSERT_TRUE(store.insertPlan(r));
+        ASSERT_TRUE(isOk(store.insertPlan(r)));
         const QString id = QString::number(store.lastInsertId());
-        EXPECT_EQ(store.planResult(id), text);
-        EXPECT_EQ(store.planById(id).pname, text.left(200));
+        EXPECT_EQ(valueOf(store.planResult(id)), text);
+        EXPECT_EQ(valueOf(store.planById(id)).pname, text.left(200));
     }
-    EXPECT_EQ(store.planRows().size(), 4);
+    EXPECT_EQ(valueOf(store.planRows()).size(), 4);
 }
 
-TEST(PlanStore, ForeignOrLockedFileFailsWithoutLosingAnything)
+TEST(PlanStore, ForeignFileFailsWithSqliteReasonWithoutLosingAnything)
 {
     TempDataRoot root;
     const QString file = root.paths.planDir + QStringLiteral("plan.db");
@@ -149,38 +161,100 @@ TEST(PlanStore, ForeignOrLockedFileFailsWithoutLosingAnything)
     const QByteArray before = fileHash(file);
     {
         PlanStore store(root.paths, kNow);
-        EXPECT_FALSE(store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x"))));
-        EXPECT_FALSE(store.deleteAllPlans());
-        EXPECT_TRUE(store.planRows().isEmpty());
-        EXPECT_EQ(store.planResult(QStringLiteral("1")), QString());
+        // Every answer is the same failure: code "sqlite" with SQLite's own text, never an empty success.
+        const auto expectNotADatabase = [](const common::Error& error) {
+            EXPECT_EQ(error.code, u"sqlite");
+            EXPECT_TRUE(error.message.contains(u"file is not a database")) << error.message.toStdString();
+        };
+        ASSERT_FALSE(store.openStatus());
+        expectNotADatabase(store.openStatus().error());
+        const common::Status writes[] = {
+            store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x"))),
+            store.deletePlan(QStringLiteral("1")),
+            store.deleteAllPlans(),
+            store.setOpenTime(kNow),
+        };
+        for (const auto& write : writes) {
+            ASSERT_FALSE(write);
+            expectNotADatabase(write.error());
+        }
+        const auto rows = store.planRows();
+        ASSERT_FALSE(rows);
+        expectNotADatabase(rows.error());
+        const auto result = store.planResult(QStringLiteral("1"));
+        ASSERT_FALSE(result);
+        expectNotADatabase(result.error());
+        const auto head = store.planResultHead(QStringLiteral("1"), 100);
+        ASSERT_FALSE(head);
+        expectNotADatabase(head.error());
     }
     EXPECT_EQ(fileHash(file), before);
-
-    // A locked database: the write waits for the busy timeout, then rolls back and answers false.
-    QFile::remove(file);
-    PlanStore store(root.paths, kNow, 200);
-    ASSERT_TRUE(store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("kept"))));
-    common::SqliteDb other;
-    ASSERT_TRUE(other.open(file));
-    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
-    EXPECT_FALSE(store.insertPlan(plan(QStringLiteral("2014036"), QStringLiteral("lost"))));
-    EXPECT_FALSE(store.deletePlan(QStringLiteral("1")));
-    other.exec("ROLLBACK");
-    other.close();
-    const auto rows = store.planRows();
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(store.planResult(QString::number(rows[0].id)), QStringLiteral("kept"));
-    EXPECT_TRUE(store.insertPlan(plan(QStringLiteral("2014036"), QStringLiteral("now"))));
 }
 
-TEST(PlanStore, UnwritableFolderGivesFalseAndEmptyAnswers)
+TEST(PlanStore, WriteWhileAnotherConnectionHoldsTheLockIsBusyThenSucceedsOnceReleased)
+{
+    // Each write fails with "busy" and SQLite's text while another connection holds the write lock (as
+    // another program would), leaves the plans as they were, and succeeds once the lock is released.
+    struct Write
+    {
+        const char* name;
+        std::function<common::Status(PlanStore&)> run;
+        int plansAfter;
+    };
+    const Write writes[] = {
+        {"insertPlan", [](PlanStore& s) { return s.insertPlan(plan(QStringLiteral("2014036"), u"new"_s)); }, 3},
+        {"deletePlan", [](PlanStore& s) { return s.deletePlan(QStringLiteral("1")); }, 1},
+        {"deleteAllPlans", [](PlanStore& s) { return s.deleteAllPlans(); }, 0},
+        {"updatePlan",
+         [](PlanStore& s) {
+             auto changed = plan(QStringLiteral("2014035"), u"changed"_s);
+             changed.id = 1;
+             return s.updatePlan(changed);
+         },
+         2},
+    };
+    for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        for (const auto& write : writes) {
+            SCOPED_TRACE(std::string(lock) + " / " + write.name);
+            TempDataRoot root;
+            const QString file = root.paths.planDir + QStringLiteral("plan.db");
+            PlanStore store(root.paths, kNow, 100);
+            ASSERT_TRUE(isOk(store.insertPlan(plan(QStringLiteral("2014035"), u"kept"_s))));
+            ASSERT_TRUE(isOk(store.insertPlan(plan(QStringLiteral("2014035"), u"also kept"_s))));
+
+            common::SqliteDb other;
+            ASSERT_TRUE(other.open(file));
+            ASSERT_TRUE(other.exec(lock));
+            const auto failed = write.run(store);
+            ASSERT_FALSE(failed);
+            EXPECT_EQ(failed.error().code, u"busy");
+            EXPECT_TRUE(failed.error().message.contains(u"database is locked")) << failed.error().message.toStdString();
+            other.exec("ROLLBACK");
+
+            // Nothing half-written: both plans as they were.
+            const auto rows = valueOf(store.planRows());
+            ASSERT_EQ(rows.size(), 2);
+            EXPECT_EQ(valueOf(store.planResult(u"1"_s)), u"kept");
+            EXPECT_EQ(valueOf(store.planResult(u"2"_s)), u"also kept");
+
+            EXPECT_TRUE(isOk(write.run(store)));
+            EXPECT_EQ(valueOf(store.planRows()).size(), write.plansAfter);
+        }
+    }
+}
+
+TEST(PlanStore, UnwritableFolderSaysWhyEverythingFails)
 {
     app::AppPaths paths;
     paths.planDir = QStringLiteral("/proc/no-such-folder/");
     PlanStore store(paths, kNow);
     EXPECT_FALSE(store.isOpen());
-    EXPECT_FALSE(store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x"))));
-    EXPECT_FALSE(store.setUpdateTime(kNow));
-    EXPECT_TRUE(store.planRows().isEmpty());
-    EXPECT_EQ(store.planById(QStringLiteral("1")), PlanRecord{});
+    ASSERT_FALSE(store.openStatus());
+    EXPECT_EQ(store.openStatus().error().code, u"sqlite");
+    EXPECT_TRUE(store.openStatus().error().message.contains(u"unable to open database file"))
+        << store.openStatus().error().message.toStdString();
+    EXPECT_EQ(codeOf(store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x")))), u"sqlite");
+    EXPECT_EQ(codeOf(store.setUpdateTime(kNow)), u"sqlite");
+    EXPECT_EQ(codeOf(store.planRows()), u"sqlite");
+    EXPECT_EQ(codeOf(store.planById(QStringLiteral("1"))), u"sqlite");
 }

@@ -20,6 +20,10 @@
 #include "gui/numbers/BetsController.h"
 #include "gui/plans/PlansController.h"
 #include "gui/prize/PrizeController.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,7 +108,7 @@ TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
     QSignalSpy progressed(f.bets()->job(), &gui::Job::progressed);
     bool reported = false;
     f.bets()->savePlan(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)), planFor(u"2026097"_s),
-                       [&](bool) { reported = true; });
+                       [&](const common::Status&) { reported = true; });
     ASSERT_TRUE(f.bets()->isBusy());
     ASSERT_TRUE(progressed.wait(60000));
 
@@ -134,7 +138,7 @@ TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
     qint64 id = 0;
     {
         plans::PlanStore store(f.root.paths, f.context->now());
-        ASSERT_TRUE(numbers::insertPlanWithBets(store, planFor(u"2026097"_s), largest));
+        ASSERT_TRUE(isOk(numbers::insertPlanWithBets(store, planFor(u"2026097"_s), largest)));
         id = store.lastInsertId();
     }
     f.window->setFeaturesEnabled(true);
@@ -153,7 +157,7 @@ TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
 
     EXPECT_TRUE(planDbState(f.root.paths).intact);
     plans::PlanStore store(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)));
-    EXPECT_EQ(store.planResultBytes(QString::number(id)), static_cast<qint64>(largest.utf8Size()));
+    EXPECT_EQ(valueOf(store.planResultBytes(QString::number(id))), static_cast<qint64>(largest.utf8Size()));
 }
 
 TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)
@@ -170,9 +174,9 @@ TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)
     ASSERT_TRUE(saved.wait(60000));
     EXPECT_TRUE(saved.first().first().toBool());
     EXPECT_EQ(f.window->statusLabel()->text(), u"方案保存成功！"_s);
-    const auto rows = f.context->planStore().planRows();
+    const auto rows = valueOf(f.context->planStore().planRows());
     ASSERT_EQ(rows.size(), 1);
-    const QString stored = f.context->planStore().planResult(QString::number(rows[0].id));
+    const QString stored = valueOf(f.context->planStore().planResult(QString::number(rows[0].id)));
     EXPECT_EQ(stored, f.window->castingPage()->betListBox()->bets().text());
     const auto all = numbers::BetCost::expandAndPrice(allOf(20), allOf(3)).bets;
     EXPECT_EQ(stored, numbers::NumberFilter::fromDraws(f.root.paths).filterBets(all).text());

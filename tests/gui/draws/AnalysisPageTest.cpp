@@ -18,6 +18,9 @@
 #include "gui/app/PictureButton.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/numbers/BetListView.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -132,8 +135,8 @@ TEST(AnalysisPage, BacktestsASavedPlanInTheBackground)
     // The newest stored draw itself, and one bet that can win nothing better than the blue.
     const auto newest = f.history.last();
     const QString plan = u"针对预测方案\r\n"_s + newest.hong + u'|' + newest.lan + u"\r\n";
-    ASSERT_TRUE(f.context->planStore().insertPlan(
-        {0, u"针对2026100期预测方案"_s, u"2026-8-21-9:0:0"_s, u"2026100"_s, 3, plan}));
+    ASSERT_TRUE(isOk(f.context->planStore().insertPlan(
+        {0, u"针对2026100期预测方案"_s, u"2026-8-21-9:0:0"_s, u"2026100"_s, 3, plan})));
     f.openPage();
     auto* page = f.page();
     ASSERT_EQ(page->sourceCombo()->count(), 2);

@@ -23,6 +23,9 @@
 #include "gui/draws/StartupChain.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 namespace {
 
@@ -137,7 +140,7 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     // no page) and readiness follows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 15000)) << status().toStdString();
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
-    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 30);
+    EXPECT_EQ(valueOf(draws::DrawStore(f->root.paths).allDraws()).size(), 30);
     EXPECT_FALSE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
@@ -258,7 +261,7 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
         << status().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000));
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
-    const auto rows = draws::DrawStore(f->root.paths).allDraws();
+    const auto rows = valueOf(draws::DrawStore(f->root.paths).allDraws());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[1].qihao, QStringLiteral("2026001"));
     EXPECT_EQ(rows[2].qihao, QStringLiteral("2026002"));
@@ -278,7 +281,7 @@ TEST_F(StartupChainTest, ARefusedPageStopsTheUpdateAndSaysWhy)
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000));
     EXPECT_EQ(status(), QStringLiteral("第2026097期开奖页面写的是第2026096期，更新已停止"));
-    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), 5);
+    EXPECT_EQ(valueOf(draws::DrawStore(f->root.paths).allDraws()).size(), 5);
     EXPECT_EQ(http.paths().size(), 1);
 }
 
@@ -293,7 +296,7 @@ TEST_F(StartupChainTest, AHotJournalAtStartIsNoReasonToDownload)
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
     EXPECT_EQ(zipRequests(), 0);
-    const auto rows = draws::DrawStore(f->root.paths).allDraws();
+    const auto rows = valueOf(draws::DrawStore(f->root.paths).allDraws());
     ASSERT_EQ(rows.size(), real.size());
     EXPECT_EQ(rows.last().hong, real.last().hong);
 }
@@ -314,20 +317,20 @@ TEST_F(StartupChainTest, WithoutANetworkTheBuiltinHistoryOpensTheProgramAndIsUpd
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 5000)) << status().toStdString();
     EXPECT_TRUE(chain->usedBuiltin());
     EXPECT_EQ(status(), QStringLiteral("已载入内置开奖数据（截至第2026096期），联网后将自动更新"));
-    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().size(), real.size());
+    EXPECT_EQ(valueOf(draws::DrawStore(f->root.paths).allDraws()).size(), real.size());
     EXPECT_EQ(zipRequests(), 0);
     EXPECT_TRUE(http.paths().isEmpty());
 
     // The network appears: the newer draws come in the background.
     online = true;
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return draws::DrawStore(f->root.paths).allDraws().size() == real.size() + 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return valueOf(draws::DrawStore(f->root.paths).allDraws()).size() == real.size() + 2; }, 10000));
     // The worker's texts reach the status line queued; the last one is the outcome.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return status() == QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"); }, 5000))
         << status().toStdString();
     EXPECT_FALSE(chain->isUpdating());
-    EXPECT_EQ(draws::DrawStore(f->root.paths).allDraws().last().qihao, QStringLiteral("2026098"));
+    EXPECT_EQ(valueOf(draws::DrawStore(f->root.paths).allDraws()).last().qihao, QStringLiteral("2026098"));
     EXPECT_EQ(zipRequests(), 0);
 }
 
@@ -343,7 +346,9 @@ TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
     EXPECT_TRUE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return draws::DrawStore(f->root.paths).allDraws().size() == testsupport::realDraws().size() + 1; },
+        [&] {
+            return valueOf(draws::DrawStore(f->root.paths).allDraws()).size() == testsupport::realDraws().size() + 1;
+        },
         10000));
     // The worker's texts reach the status line queued; the last one is the outcome.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -468,7 +473,7 @@ TEST_F(StartupChainTest, ClosingDuringTheOnlineUpdateEndsItWithTheDatabaseIntact
     auto check = db.prepare("PRAGMA integrity_check");
     ASSERT_TRUE(check.next());
     EXPECT_EQ(check.columnText(0), QStringLiteral("ok"));
-    EXPECT_EQ(draws::DrawStore(paths).allDraws().size(), real.size());
+    EXPECT_EQ(valueOf(draws::DrawStore(paths).allDraws()).size(), real.size());
 }
 
 TEST(StartupWiring, FirstShowStartsTheNetworkCheck)

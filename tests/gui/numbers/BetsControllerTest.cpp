@@ -17,6 +17,9 @@
 #include "gui/numbers/BetLinesView.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/numbers/BetsController.h"
+#include "support/ResultCheck.h"
+
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -144,12 +147,12 @@ TEST(BetsController, SavesALongListAsAPlan)
     bool saved = false;
     QSignalSpy finished(f.controller(), &gui::BetsController::workFinished);
     f.controller()->savePlan(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)), plan,
-                             [&](bool ok) { saved = ok; });
+                             [&](const common::Status& status) { saved = status.ok(); });
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(saved);
-    const auto rows = f.context->planStore().planRows();
+    const auto rows = valueOf(f.context->planStore().planRows());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(f.context->planStore().planResult(QString::number(rows[0].id)), f.list()->bets().text());
+    EXPECT_EQ(valueOf(f.context->planStore().planResult(QString::number(rows[0].id))), f.list()->bets().text());
 }
 
 TEST(BetListView, ListsUpToTheLimitStayEditableText)

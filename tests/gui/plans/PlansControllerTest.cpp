@@ -1,17 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <utility>
 
 #include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
 #include "gui/GuiFixtures.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/plans/PlansController.h"
+#include "support/ResultCheck.h"
+
+using testsupport::codeOf;
+using testsupport::isOk;
+using testsupport::valueOf;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +28,12 @@ namespace {
 
 struct PlansFixture : testsupport::MainWindowFixture
 {
-    PlansFixture() { window->setFeaturesEnabled(true); }
+    /// Plan-store statements wait `planBusyTimeoutMs` for another program's lock.
+    explicit PlansFixture(int planBusyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS)
+        : MainWindowFixture({}, {}, planBusyTimeoutMs)
+    {
+        window->setFeaturesEnabled(true);
+    }
 
     plans::PlanStore& store() { return context->planStore(); }
     QString status() const { return find<QLabel>(u"tsLable"_s)->text(); }
@@ -81,12 +95,134 @@ struct PlansFixture : testsupport::MainWindowFixture
     void addPlans(int n)
     {
         for (int i = 1; i <= n; ++i)
-            ASSERT_TRUE(store().insertPlan({0, u"针对201403%1期预测方案"_s.arg(i), u"2014-3-7-9:5:0"_s,
-                                            u"201403%1"_s.arg(i), 3, u"0%1 05 12 20 23 31|07\r\n"_s.arg(i)}));
+            ASSERT_TRUE(isOk(store().insertPlan({0, u"针对201403%1期预测方案"_s.arg(i), u"2014-3-7-9:5:0"_s,
+                                                 u"201403%1"_s.arg(i), 3, u"0%1 05 12 20 23 31|07\r\n"_s.arg(i)})));
     }
 };
 
+/// Gathers the warnings logged while it lives.
+class WarningLog
+{
+public:
+    WarningLog() { m_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    QStringList take()
+    {
+        QMutexLocker locked(&mutex());
+        return std::exchange(lines(), {});
+    }
+
+private:
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        QMutexLocker locked(&mutex());
+        if (type == QtWarningMsg)
+            lines() << message;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+/// Another program's connection on plan.db holding the write lock until release().
+class PlanFileLock
+{
+public:
+    explicit PlanFileLock(const QString& file)
+    {
+        EXPECT_TRUE(m_db.open(file));
+        EXPECT_TRUE(m_db.exec("BEGIN IMMEDIATE"));
+    }
+    void release() { m_db.exec("ROLLBACK"); }
+
+private:
+    common::SqliteDb m_db;
+};
+
+void prepareSave(PlansFixture& f)
+{
+    testsupport::writeDrawDatabase(
+        f.root.paths, {testsupport::makeDraw(1, u"2014034"_s, u"2014-03-25"_s, u"01 05 12 20 23 31"_s, u"07"_s)});
+    f.find<QPlainTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
+    f.window->castingPage()->betListBox()->setText(u"01 02 03 04 05 06|07\r\n"_s);
+}
+
 } // namespace
+
+TEST(PlansController, SaveWhileAnotherProgramLocksThePlanFileSaysSoAndLogsWhy)
+{
+    PlansFixture f(100);
+    prepareSave(f);
+    WarningLog log;
+    PlanFileLock lock(f.store().databaseFile());
+    f.save();
+    EXPECT_EQ(f.status(), u"方案库正被其他程序占用，请稍后再试。"_s);
+    const QStringList warnings = log.take();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"busy")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"database is locked")) << warnings[0].toStdString();
+    EXPECT_TRUE(f.find<QAbstractButton>(u"s_savrfaButton"_s)->isEnabled());
+
+    lock.release();
+    f.save();
+    EXPECT_EQ(f.status(), u"方案保存成功！"_s);
+    EXPECT_EQ(valueOf(f.store().planRows()).size(), 1);
+    EXPECT_TRUE(log.take().isEmpty());
+}
+
+TEST(PlansController, SaveIntoAFileThatIsNoDatabaseKeepsTheFixedTextAndLogsWhy)
+{
+    PlansFixture f;
+    prepareSave(f);
+    {
+        QFile junk(f.store().databaseFile());
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        junk.write(QByteArray(4096, 'x'));
+    }
+    WarningLog log;
+    f.save();
+    EXPECT_EQ(f.status(), u"方案保存失败！"_s);
+    const QStringList warnings = log.take();
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"sqlite")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(u"file is not a database")) << warnings[0].toStdString();
+}
+
+TEST(PlansController, DeleteAndClearWhileThePlanFileIsLockedKeepEveryPlanAndSaySo)
+{
+    PlansFixture f(100);
+    f.addPlans(2);
+    f.openPage();
+    f.clickRow(0);
+    WarningLog log;
+    PlanFileLock lock(f.store().databaseFile());
+    f.deleteAnswering(true);
+    EXPECT_EQ(f.status(), u"方案库正被其他程序占用，请稍后再试。"_s);
+    EXPECT_EQ(f.listedIds(), (QStringList{u"2"_s, u"1"_s}));
+    f.clearAnswering(true);
+    EXPECT_EQ(f.listedIds(), (QStringList{u"2"_s, u"1"_s}));
+    const QStringList warnings = log.take();
+    ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+    for (const auto& warning : warnings)
+        EXPECT_TRUE(warning.contains(u"database is locked")) << warning.toStdString();
+
+    lock.release();
+    EXPECT_EQ(valueOf(f.store().planRows()).size(), 2);
+    f.clickRow(0);
+    f.deleteAnswering(true);
+    EXPECT_EQ(f.listedIds(), QStringList{u"1"_s});
+}
 
 TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
 {
@@ -100,9 +236,9 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     f.window->castingPage()->betListBox()->setText(bets);
     f.save();
     EXPECT_EQ(f.status(), u"方案保存成功！"_s);
-    auto rows = f.store().planRows();
+    auto rows = valueOf(f.store().planRows());
     ASSERT_EQ(rows.size(), 1);
-    const plans::PlanRecord first = f.store().planById(QString::number(rows[0].id));
+    const plans::PlanRecord first = valueOf(f.store().planById(QString::number(rows[0].id)));
     EXPECT_EQ(first.pqhao, u"2014035"_s);
     EXPECT_EQ(first.pname, u"针对2014035期预测方案"_s);
     EXPECT_EQ(first.pfs, 2);
@@ -115,11 +251,11 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     f.window->castingPage()->betListBox()->clear();
     f.save();
     EXPECT_EQ(f.status(), u"方案保存成功！"_s);
-    rows = f.store().planRows();
+    rows = valueOf(f.store().planRows());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].id, rows[1].id + 1);
     EXPECT_EQ(rows[0].pname, first.pname);
-    EXPECT_TRUE(f.store().planResult(QString::number(rows[0].id)).isEmpty());
+    EXPECT_TRUE(valueOf(f.store().planResult(QString::number(rows[0].id))).isEmpty());
     EXPECT_TRUE(f.find<QAbstractButton>(u"s_savrfaButton"_s)->isEnabled());
     // Saving does not refresh the list.
     EXPECT_EQ(f.list()->topLevelItemCount(), 0);
@@ -135,7 +271,7 @@ TEST(PlansController, SavesNothingWithoutAPredictionOrADraw)
     f.find<QPlainTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
     f.save(); // no draw database at all
     EXPECT_EQ(f.status(), gui::PlansController::noDrawText());
-    EXPECT_TRUE(f.store().planRows().isEmpty());
+    EXPECT_TRUE(valueOf(f.store().planRows()).isEmpty());
 }
 
 TEST(PlansController, ListsShowsAndDeletesAfterTheQuestion)
@@ -156,13 +292,13 @@ TEST(PlansController, ListsShowsAndDeletesAfterTheQuestion)
     f.clickRow(1);
     f.deleteAnswering(false);
     EXPECT_EQ(f.listedIds().size(), 3);
-    EXPECT_EQ(f.store().planRows().size(), 3);
+    EXPECT_EQ(valueOf(f.store().planRows()).size(), 3);
     EXPECT_FALSE(f.resultBox()->toPlainText().isEmpty());
 
     f.deleteAnswering(true);
     EXPECT_EQ(f.listedIds(), (QStringList{u"3"_s, u"1"_s}));
-    EXPECT_TRUE(f.store().planResult(u"2"_s).isEmpty());
-    EXPECT_EQ(f.store().planRows().size(), 2);
+    EXPECT_EQ(codeOf(f.store().planResult(u"2"_s)), u"not-found");
+    EXPECT_EQ(valueOf(f.store().planRows()).size(), 2);
     EXPECT_TRUE(f.resultBox()->toPlainText().isEmpty());
 }
 
@@ -175,11 +311,11 @@ TEST(PlansController, ClearsEveryPlanOnlyOnYes)
 
     f.clearAnswering(false);
     EXPECT_EQ(f.listedIds().size(), 2);
-    EXPECT_EQ(f.store().planRows().size(), 2);
+    EXPECT_EQ(valueOf(f.store().planRows()).size(), 2);
 
     f.clearAnswering(true);
     EXPECT_EQ(f.list()->topLevelItemCount(), 0);
     EXPECT_TRUE(f.resultBox()->toPlainText().isEmpty());
     for (const char* id : {"1", "2"})
-        EXPECT_TRUE(f.store().planResult(QString::fromLatin1(id)).isEmpty());
+        EXPECT_EQ(codeOf(f.store().planResult(QString::fromLatin1(id))), u"not-found");
 }

@@ -12,6 +12,9 @@
 #include "gui/GuiFixtures.h"
 #include "gui/app/PageControl.h"
 #include "gui/prize/PrizeController.h"
+#include "support/ResultCheck.h"
+
+using testsupport::isOk;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,7 +64,8 @@ struct PrizeFixture : testsupport::MainWindowFixture
     qint64 addPlan(const QString& bets)
     {
         auto& store = context->planStore();
-        EXPECT_TRUE(store.insertPlan({0, u"针对2014035期预测方案"_s, u"2014-3-25-21:40:3"_s, u"2014035"_s, 3, bets}));
+        EXPECT_TRUE(
+            isOk(store.insertPlan({0, u"针对2014035期预测方案"_s, u"2014-3-25-21:40:3"_s, u"2014035"_s, 3, bets})));
         return store.lastInsertId();
     }
 

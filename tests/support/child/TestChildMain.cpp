@@ -69,7 +69,7 @@ int savePlans(const QString& root, int count)
     plans::PlanStore store(paths, now);
     for (int i = 0; i < count; ++i) {
         const plans::PlanRecord plan = testsupport::killTestPlan(i);
-        if (!store.insertPlan(plan))
+        if (!store.insertPlan(plan).ok())
             return 3;
         say(plan.pname);
     }

@@ -1,0 +1,22 @@
+#include "gui/app/StoreFailure.h"
+
+#include <QtGlobal>
+#include <QStringList>
+
+namespace gui {
+
+QString planStoreFailureText(const common::Error& error, const QString& failedText)
+{
+    return error.code == QStringLiteral("busy") ? planStoreBusyText() : failedText;
+}
+
+void logStoreFailure(const common::Error& error)
+{
+    static const QStringList notFailures = {QStringLiteral("missing"), QStringLiteral("empty-table"),
+                                            QStringLiteral("not-found"), QStringLiteral("stopped")};
+    if (notFailures.contains(error.code))
+        return;
+    qWarning("Store failure (%s): %s", qUtf8Printable(error.code), qUtf8Printable(error.message));
+}
+
+} // namespace gui
