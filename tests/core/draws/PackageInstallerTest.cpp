@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <functional>
 #include <ostream>
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -270,6 +273,39 @@ TEST_F(PackageInstallerTest, ConverterFailuresAreRefusalsNamingTheUsersFile)
             EXPECT_EQ(fileBytes(root.drawDatabase()), oldDatabase);
             EXPECT_EQ(snapshotFiles(root.paths.runDir), before);
         }
+    }
+}
+
+TEST_F(PackageInstallerTest, EveryAccessFileThatCrashesLibmdbIsARefusal)
+{
+    // Found by the Access conversion fuzz target: libmdb dies on each (a read through a null pointer), inside
+    // the converter.
+    const QDir crashers(testDataDir() + QStringLiteral("/access/crashers"));
+    const QStringList files = crashers.entryList({QStringLiteral("*.mde")}, QDir::Files);
+    ASSERT_GE(files.size(), 6);
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const auto result = PackageInstaller(root.paths).installFile(crashers.filePath(name));
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, u"access-unreadable");
+        EXPECT_TRUE(result.error().message.contains(name)) << result.error().message.toStdString();
+        EXPECT_EQ(fileBytes(root.drawDatabase()), oldDatabase);
+    }
+}
+
+TEST_F(PackageInstallerTest, AStoppedInstallReplacesNothing)
+{
+    const std::atomic<bool> stop{true};
+    const auto before = snapshotFiles(root.paths.runDir);
+    for (const QString& file : QStringList{testDataDir() + QStringLiteral("/access/ssq-small.zip"), sampleMdePath()}) {
+        SCOPED_TRACE(file.toStdString());
+        PackageInstaller installer(root.paths);
+        installer.setStopFlag(&stop);
+        const auto result = installer.installFile(file);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, u"cancelled");
+        EXPECT_EQ(fileBytes(root.drawDatabase()), oldDatabase);
+        EXPECT_EQ(snapshotFiles(root.paths.runDir), before);
     }
 }
 
