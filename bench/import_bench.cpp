@@ -1,5 +1,6 @@
-// Importing the full draw history from an Access file into a new SQLite draw database
-// (read with libmdb, check, write, sync, rename). Target: at most 0.3 s.
+// Importing the full draw history from an Access file into the SQLite draw database: libmdb reads it in the
+// converter helper (a process of its own), then the rows are checked, written to a new file and copied into
+// ssq.db with SQLite's backup. Target: at most 0.3 s.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -15,7 +16,8 @@ void BM_ImportFullHistoryAccessFile(benchmark::State& state)
     const QString mde = QStringLiteral(YAOLAN_TEST_DATA_DIR "/access/ssq-full.mde");
     QTemporaryDir dataRoot;
     const auto paths = app::buildPaths(dataRoot.path(), dataRoot.path());
-    const draws::PackageInstaller installer(paths);
+    draws::PackageInstaller installer(paths);
+    installer.setConverter(QStringLiteral(YAOLAN_ACCESS_CONVERTER_PATH));
     int rows = 0;
     for (auto _ : state) {
         const auto summary = installer.installAccessFile(mde);
