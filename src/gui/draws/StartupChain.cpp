@@ -1,7 +1,9 @@
 #include "gui/draws/StartupChain.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QTimer>
+#include <memory>
 
 #include "core/draws/DrawStore.h"
 #include "core/draws/OnlineUpdate.h"
@@ -345,8 +347,17 @@ void StartupChain::announceReady(const QString& statusText)
 
 void StartupChain::showBalloon(int durationMs, const QString& anchorName, int dx, const QString& tipText, bool above)
 {
-    const auto* anchor = m_window->findChild<QWidget*>(anchorName);
+    auto* anchor = m_window->findChild<QWidget*>(anchorName);
     const QPoint local = anchor ? anchor->pos() : QPoint();
+    // A click on the button the tip points at (it passes through the tip) has done what the tip asked:
+    // the tip goes at once rather than standing over the page that opened.
+    if (auto* button = qobject_cast<QAbstractButton*>(anchor)) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(button, &QAbstractButton::clicked, m_balloon, [balloon = m_balloon, connection] {
+            balloon->hide();
+            QObject::disconnect(*connection);
+        });
+    }
     m_balloon->setDuration(durationMs);
     // The status line sits at the window's bottom edge: a tip pointing at it stands above it, so it
     // neither leaves the screen nor hides the texts it points at.

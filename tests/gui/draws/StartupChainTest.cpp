@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include "gui/GuiFixtures.h"
 #include "gui/app/BalloonTip.h"
 #include "gui/app/Job.h"
+#include "gui/app/PageControl.h"
+#include "gui/casting/CastingPage.h"
 #include "gui/draws/StartupChain.h"
 #include "support/LoopbackHttp.h"
 #include "support/TestEnv.h"
@@ -235,6 +238,10 @@ TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
     auto* predict = f->find<QWidget>(QStringLiteral("s_zyycButton"));
     EXPECT_EQ(chain->balloon()->pos(), f->window->mapToGlobal(predict->pos() + QPoint(20, 0)));
     EXPECT_FALSE(timer(u"gxtime")->isActive());
+    // The click it asks for opens the page and takes the tip away.
+    qobject_cast<QAbstractButton*>(predict)->click();
+    EXPECT_FALSE(chain->balloon()->isVisible());
+    EXPECT_EQ(f->window->mainJia()->currentWidget(), f->window->castingPage());
 }
 
 TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
