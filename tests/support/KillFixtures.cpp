@@ -56,6 +56,11 @@ QByteArray runAndKill(const QString& program, const QStringList& arguments, int 
     child.waitForFinished(delayMs);
     ::kill(-pid, SIGKILL);
     child.waitForFinished(-1);
+    // The rest of the group (a converter, or a child forked but not yet running the converter, which still
+    // holds the import's locked temporary files) is dying too: wait until none is left, so what follows
+    // sees the state a later start would see.
+    for (int waited = 0; waited < 5000 && ::kill(-pid, 0) == 0; ++waited)
+        ::usleep(1000);
     return child.readAllStandardOutput();
 }
 
