@@ -1,5 +1,8 @@
 #include "gui/GuiFixtures.h"
 
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 MainWindowFixture::MainWindowFixture(const std::function<void(common::Settings&)>& adjust,
@@ -23,6 +26,16 @@ MainWindowFixture::~MainWindowFixture()
 {
     window.reset();
     context.reset();
+}
+
+qint64 closeAndDestroyMs(MainWindowFixture& f)
+{
+    f.prompter.answers.push_back(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(f.window->close());
+    f.window.reset();
+    return clock.elapsed();
 }
 
 } // namespace testsupport

@@ -69,4 +69,7 @@ struct MainWindowFixture
     template <typename T = QWidget> T* find(const QString& name) const { return window->findChild<T*>(name); }
 };
 
+/// Closes the fixture's window (Alt+F4 answered Yes) and destroys it; the milliseconds that took.
+qint64 closeAndDestroyMs(MainWindowFixture& f);
+
 } // namespace testsupport

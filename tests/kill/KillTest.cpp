@@ -27,15 +27,6 @@ using namespace testsupport;
 
 namespace {
 
-QString integrityOf(const QString& file)
-{
-    common::SqliteDb db;
-    if (!db.open(file, common::SqliteDb::Mode::ReadWrite))
-        return db.lastError();
-    auto q = db.prepare("PRAGMA integrity_check");
-    return q.next() ? q.columnText(0) : db.lastError();
-}
-
 /// Kill moments spread over the time a whole unkilled run takes, from a seed printed for reruns.
 class KillClock
 {

@@ -123,4 +123,21 @@ TempDataRoot::TempDataRoot()
     paths = app::buildPaths(dir.path(), systemDir.path());
 }
 
+QString ballList(int top)
+{
+    QStringList balls;
+    for (int i = 1; i <= top; ++i)
+        balls.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    return balls.join(u',');
+}
+
+QString integrityOf(const QString& file)
+{
+    common::SqliteDb db;
+    if (!db.open(file, common::SqliteDb::Mode::ReadWrite))
+        return db.lastError();
+    auto q = db.prepare("PRAGMA integrity_check");
+    return q.next() ? q.columnText(0) : db.lastError();
+}
+
 } // namespace testsupport

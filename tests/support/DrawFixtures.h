@@ -42,4 +42,10 @@ struct TempDataRoot
     QString drawDatabase() const { return paths.sqlDataDir + QStringLiteral("ssq.db"); }
 };
 
+/// Every ball from 01 to `top`, two digits each, joined with commas: what the number boxes take.
+QString ballList(int top);
+
+/// The verdict of SQLite's integrity check for the database `file` ("ok" when whole), or why it could not run.
+QString integrityOf(const QString& file);
+
 } // namespace testsupport

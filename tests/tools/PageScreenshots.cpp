@@ -184,12 +184,8 @@ int main(int argc, char** argv)
             break;
         }
     }
-    QStringList reds, blues;
-    for (int n = 1; n <= 33; ++n)
-        (n <= 16 ? blues : reds) << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    reds = blues + reds;
-    s.find<QLineEdit>(u"电话框")->setText(reds.join(u','));
-    s.find<QLineEdit>(u"QQ框")->setText(blues.join(u','));
+    s.find<QLineEdit>(u"电话框")->setText(testsupport::ballList(33));
+    s.find<QLineEdit>(u"QQ框")->setText(testsupport::ballList(16));
     s.clickAndWait(u"s_mntzButton", bets, &gui::BetsController::workFinished);
     // The filter names itself in the status line at once; the bar follows only for work that lasts longer
     // than half a second, which filtering this list does not on a fast machine.

@@ -17,6 +17,7 @@
 
 #include "core/common/SqliteDb.h"
 #include "core/draws/TempFiles.h"
+#include "core/draws/DrawStore.h"
 
 // mdbtools.h opens an extern "C" block and includes <glib.h> inside it: glib must come first.
 #include <glib.h>
@@ -122,13 +123,7 @@ common::Result<QList<DrawRecord>> readConverted(const QString& file, const QStri
         const int riqiType = q.columnType(2);
         if (q.columnType(0) != SQLITE_INTEGER || (riqiType != SQLITE_FLOAT && riqiType != SQLITE_INTEGER))
             return broken();
-        DrawRecord r;
-        r.id = q.columnInt(0);
-        r.qihao = q.columnText(1);
-        r.riqi = q.columnDouble(2);
-        r.hong = q.columnText(3);
-        r.lan = q.columnText(4);
-        rows.append(std::move(r));
+        rows.append(readDrawRow(q));
     }
     if (q.failed())
         return broken();

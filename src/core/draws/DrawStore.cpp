@@ -39,7 +39,9 @@ common::Error emptyTable()
 
 constexpr const char* kNewestFirst = "SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id DESC";
 
-DrawRecord readRow(const common::SqliteStatement& q)
+} // namespace
+
+DrawRecord readDrawRow(const common::SqliteStatement& q)
 {
     DrawRecord r;
     r.id = q.columnInt(0);
@@ -49,8 +51,6 @@ DrawRecord readRow(const common::SqliteStatement& q)
     r.lan = q.columnText(4);
     return r;
 }
-
-} // namespace
 
 DrawStore::DrawStore(app::AppPaths paths)
     : m_paths(std::move(paths)), m_databaseFile(m_paths.sqlDataDir + QString::fromLatin1(DRAW_DATABASE_FILE))
@@ -70,7 +70,7 @@ common::Status DrawStore::readLatest()
     auto q = db.prepare(kNewestFirst);
     if (!q.next())
         return q.failed() ? q.error(readFailed()) : emptyTable();
-    m_latest = readRow(q);
+    m_latest = readDrawRow(q);
     return common::Done{};
 }
 
@@ -105,7 +105,7 @@ common::Status DrawStore::loadInto(QList<DrawRecord>& list, int limit) const
     q.bind(1, qMax(limit, 0));
     int taken = 0;
     while (q.next()) {
-        list.append(readRow(q));
+        list.append(readDrawRow(q));
         ++taken;
     }
     if (q.failed())
@@ -194,7 +194,7 @@ common::Result<QList<DrawRecord>> DrawStore::allDraws() const
         return opened.error();
     auto q = db.prepare("SELECT id, qihao, riqi, hong, lan FROM ssqtable ORDER BY id ASC");
     while (q.next())
-        all.append(readRow(q));
+        all.append(readDrawRow(q));
     if (q.failed())
         return q.error(readFailed());
     return all;

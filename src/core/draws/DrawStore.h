@@ -11,6 +11,10 @@
 #include "core/common/Result.h"
 #include "core/draws/DrawRecord.h"
 
+namespace common {
+class SqliteStatement;
+}
+
 namespace draws {
 
 /// The store's verdict on the draw database.
@@ -110,6 +114,9 @@ private:
     Freshness m_freshness = Freshness::Missing;
     std::optional<common::Error> m_lastError;
 };
+
+/// The draw of the current row of a statement that selects id, qihao, riqi, hong, lan in that order.
+DrawRecord readDrawRow(const common::SqliteStatement& q);
 
 /// Red mask of a "hong" text: bit n for each red n; 0 unless exactly six distinct numbers 1..33.
 quint64 redMaskOf(QStringView hong);

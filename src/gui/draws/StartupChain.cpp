@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QTimer>
-#include <memory>
 
 #include "core/draws/DrawStore.h"
 #include "core/draws/OnlineUpdate.h"
@@ -351,13 +350,8 @@ void StartupChain::showBalloon(int durationMs, const QString& anchorName, int dx
     const QPoint local = anchor ? anchor->pos() : QPoint();
     // A click on the button the tip points at (it passes through the tip) has done what the tip asked:
     // the tip goes at once rather than standing over the page that opened.
-    if (auto* button = qobject_cast<QAbstractButton*>(anchor)) {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(button, &QAbstractButton::clicked, m_balloon, [balloon = m_balloon, connection] {
-            balloon->hide();
-            QObject::disconnect(*connection);
-        });
-    }
+    if (auto* button = qobject_cast<QAbstractButton*>(anchor))
+        connect(button, &QAbstractButton::clicked, m_balloon, &QWidget::hide, Qt::SingleShotConnection);
     m_balloon->setDuration(durationMs);
     // The status line sits at the window's bottom edge: a tip pointing at it stands above it, so it
     // neither leaves the screen nor hides the texts it points at.

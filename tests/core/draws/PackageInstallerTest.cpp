@@ -166,16 +166,6 @@ TEST_F(PackageInstallerTest, InstallsIntoAnEmptyDataRoot)
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 3));
 }
 
-/// The integrity verdict SQLite gives for `file` ("ok" when whole).
-QString integrityOf(const QString& file)
-{
-    common::SqliteDb db;
-    if (!db.open(file, common::SqliteDb::Mode::ReadWrite))
-        return db.lastError();
-    auto q = db.prepare("PRAGMA integrity_check");
-    return q.next() ? q.columnText(0) : db.lastError();
-}
-
 TEST_F(PackageInstallerTest, ImportOverAHotJournalKeepsOnlyTheNewHistory)
 {
     // A writer killed inside its transaction leaves ssq.db-journal holding the old pages of the rows it

@@ -20,14 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString allOf(int top)
-{
-    QStringList n;
-    for (int i = 1; i <= top; ++i)
-        n.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    return n.join(u',');
-}
-
 /// A control that asks to stop once `after` progress reports have come in.
 struct StopAfter
 {
@@ -46,7 +38,8 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
 {
     testsupport::TempDataRoot root;
     const QDateTime now(QDate(2026, 8, 21), QTime(9, 0));
-    const auto bets = numbers::BetCost::expandAndPrice(allOf(20), allOf(16)).bets; // 620,160 bets, 13 MB
+    const auto bets = numbers::BetCost::expandAndPrice(testsupport::ballList(20), testsupport::ballList(16))
+                          .bets; // 620,160 bets, 13 MB
     plans::PlanStore store(root.paths, now);
     ASSERT_TRUE(
         isOk(store.insertPlan({0, u"针对2026096期预测方案"_s, u"2026-8-20-9:0:0"_s, u"2026096"_s, 3, u"保留"_s})));
@@ -63,13 +56,7 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(valueOf(store.planResult(QString::number(rows[0].id))), u"保留"_s);
     EXPECT_FALSE(QFile::exists(store.databaseFile() + u"-journal"_s));
-    {
-        common::SqliteDb db;
-        ASSERT_TRUE(db.open(store.databaseFile(), common::SqliteDb::Mode::ReadWrite));
-        auto check = db.prepare("PRAGMA integrity_check");
-        ASSERT_TRUE(check.next());
-        EXPECT_EQ(check.columnText(0), u"ok"_s);
-    }
+    EXPECT_EQ(testsupport::integrityOf(store.databaseFile()), u"ok"_s);
 
     // Unstopped, the same call stores the plan.
     EXPECT_TRUE(
@@ -80,7 +67,7 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
 TEST(StoppedWork, FilterStopsBetweenReports)
 {
     const numbers::NumberFilter filter({}, {100, 120});
-    const auto combined = numbers::BetCost::expandAndPrice(allOf(33), allOf(16)).bets;
+    const auto combined = numbers::BetCost::expandAndPrice(testsupport::ballList(33), testsupport::ballList(16)).bets;
     QString text;
     for (int i = 0; i < 300'000; ++i)
         text += u"01 02 03 04 05 06|07\r\n"_s;

@@ -32,25 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString allOf(int top)
-{
-    QStringList n;
-    for (int i = 1; i <= top; ++i)
-        n.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    return n.join(u',');
-}
-
-/// The whole time the window needs to close (Alt+F4 answered Yes) and to be destroyed.
-qint64 closeAndDestroyMs(testsupport::MainWindowFixture& f)
-{
-    f.prompter.answers.push_back(true);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(f.window->close());
-    f.window.reset();
-    return clock.elapsed();
-}
-
 struct PlanDbState
 {
     bool intact = false;
@@ -103,7 +84,7 @@ TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
     // Closed while the text is being written (the row itself is sized in one statement before that, which
     // cannot be stopped part way).
     BetsWindow f;
-    f.expand(allOf(33), allOf(16));
+    f.expand(testsupport::ballList(33), testsupport::ballList(16));
     ASSERT_NE(f.bets()->job(), nullptr);
     QSignalSpy progressed(f.bets()->job(), &gui::Job::progressed);
     bool reported = false;
@@ -112,7 +93,7 @@ TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
     ASSERT_TRUE(f.bets()->isBusy());
     ASSERT_TRUE(progressed.wait(60000));
 
-    EXPECT_LT(closeAndDestroyMs(f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
     EXPECT_FALSE(reported) << "a cancelled save reports nothing";
     const PlanDbState db = planDbState(f.root.paths);
     EXPECT_TRUE(db.intact);
@@ -123,18 +104,19 @@ TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
 TEST(ClosingDuringJobs, FilteringTheLargestListEndsAtOnce)
 {
     BetsWindow f;
-    f.expand(allOf(33), allOf(16));
+    f.expand(testsupport::ballList(33), testsupport::ballList(16));
     f.find<QAbstractButton>(u"s_zhinengButton"_s)->click();
     ASSERT_TRUE(f.bets()->isBusy());
     QSignalSpy finished(f.bets()->job(), &gui::Job::finished);
-    EXPECT_LT(closeAndDestroyMs(f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
     EXPECT_TRUE(finished.isEmpty()) << "nothing is delivered to a window that is gone";
 }
 
 TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
 {
     BetsWindow f;
-    const numbers::BetList largest = numbers::BetCost::expandAndPrice(allOf(33), allOf(16)).bets;
+    const numbers::BetList largest =
+        numbers::BetCost::expandAndPrice(testsupport::ballList(33), testsupport::ballList(16)).bets;
     qint64 id = 0;
     {
         plans::PlanStore store(f.root.paths, f.context->now());
@@ -153,7 +135,7 @@ TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
     f.find<QAbstractButton>(u"s_duijiangButton"_s)->click();
     ASSERT_TRUE(f.window->prizeController()->isChecking());
     ASSERT_TRUE(progressed.wait(60000));
-    EXPECT_LT(closeAndDestroyMs(f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
 
     EXPECT_TRUE(planDbState(f.root.paths).intact);
     plans::PlanStore store(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)));
@@ -163,7 +145,7 @@ TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
 TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)
 {
     BetsWindow f;
-    f.expand(allOf(20), allOf(3));
+    f.expand(testsupport::ballList(20), testsupport::ballList(3));
     f.window->castingPage()->reportBox()->setPlainText(u"卦"_s);
     QSignalSpy saved(f.window->plansController(), &gui::PlansController::saveFinished);
     f.find<QAbstractButton>(u"s_zhinengButton"_s)->click();
@@ -178,6 +160,6 @@ TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)
     ASSERT_EQ(rows.size(), 1);
     const QString stored = valueOf(f.context->planStore().planResult(QString::number(rows[0].id)));
     EXPECT_EQ(stored, f.window->castingPage()->betListBox()->bets().text());
-    const auto all = numbers::BetCost::expandAndPrice(allOf(20), allOf(3)).bets;
+    const auto all = numbers::BetCost::expandAndPrice(testsupport::ballList(20), testsupport::ballList(3)).bets;
     EXPECT_EQ(stored, numbers::NumberFilter::fromDraws(f.root.paths).filterBets(all).text());
 }

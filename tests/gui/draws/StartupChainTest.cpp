@@ -370,17 +370,6 @@ TEST_F(StartupChainTest, WithTheProductSiteDownTheBuiltinHistoryStandsIn)
 
 namespace {
 
-/// Closes the window (Alt+F4 answered Yes) and destroys it; the milliseconds that took.
-qint64 closeAndDestroyMs(testsupport::MainWindowFixture& f)
-{
-    f.prompter.answers.push_back(true);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(f.window->close());
-    f.window.reset();
-    return clock.elapsed();
-}
-
 QStringList leftovers(const app::AppPaths& paths)
 {
     QStringList found = QDir(paths.updateDir).entryList(QDir::Files);
@@ -406,7 +395,7 @@ TEST_F(StartupChainTest, ClosingDuringTheDownloadEndsItAndLeavesNoPart)
     chain->start();
     ASSERT_TRUE(progressed.wait(5000));
     const app::AppPaths paths = f->root.paths;
-    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(*f), 1000);
     released = true;
     EXPECT_FALSE(QFile::exists(paths.sqlDataDir + QStringLiteral("ssq.db")));
     EXPECT_TRUE(leftovers(paths).isEmpty()) << leftovers(paths).join(u' ').toStdString();
@@ -452,7 +441,7 @@ TEST_F(StartupChainTest, ClosingDuringTheInstallKillsTheConverterAndKeepsTheOldD
         [&] { return !QDir(f->root.paths.sqlDataDir).entryList({QStringLiteral("*.new")}, QDir::Files).isEmpty(); },
         5000));
     const app::AppPaths paths = f->root.paths;
-    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(*f), 1000);
     EXPECT_EQ(readFile(database), "not a database");
     EXPECT_TRUE(leftovers(paths).isEmpty()) << leftovers(paths).join(u' ').toStdString();
 }
@@ -473,13 +462,9 @@ TEST_F(StartupChainTest, ClosingDuringTheOnlineUpdateEndsItWithTheDatabaseIntact
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("正在获取第2026097期…"); }, 5000))
         << status().toStdString();
     const app::AppPaths paths = f->root.paths;
-    EXPECT_LT(closeAndDestroyMs(*f), 1000);
+    EXPECT_LT(testsupport::closeAndDestroyMs(*f), 1000);
     released = true;
-    common::SqliteDb db;
-    ASSERT_TRUE(db.open(paths.sqlDataDir + QStringLiteral("ssq.db"), common::SqliteDb::Mode::ReadOnly));
-    auto check = db.prepare("PRAGMA integrity_check");
-    ASSERT_TRUE(check.next());
-    EXPECT_EQ(check.columnText(0), QStringLiteral("ok"));
+    EXPECT_EQ(testsupport::integrityOf(paths.sqlDataDir + QStringLiteral("ssq.db")), QStringLiteral("ok"));
     EXPECT_EQ(valueOf(draws::DrawStore(paths).allDraws()).size(), real.size());
 }
 

@@ -47,14 +47,6 @@ struct BetsPage : testsupport::MainWindowFixture
     }
 };
 
-QString allOf(int top)
-{
-    QStringList n;
-    for (int i = 1; i <= top; ++i)
-        n.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    return n.join(u',');
-}
-
 } // namespace
 
 TEST(BetsController, ExpandsIntoTheEditableListAndShowsItsPage)
@@ -93,7 +85,7 @@ TEST(BetsController, LargestListIsShownVirtuallyAndFiltered)
     testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
     f.window->resize(1200, 800);
     f.window->show();
-    f.click(u"s_mntzButton"_s, allOf(33), allOf(16));
+    f.click(u"s_mntzButton"_s, testsupport::ballList(33), testsupport::ballList(16));
     ASSERT_TRUE(f.list()->isVirtual());
     EXPECT_EQ(f.label(), u"合计组成:17721088注,全部投注需要资金:￥:35442176.00元"_s);
     const QStringList shown = f.list()->virtualView()->linesShown();
@@ -137,7 +129,7 @@ TEST(BetsController, RecommendFillsTheThreeBoxes)
 TEST(BetsController, SavesALongListAsAPlan)
 {
     BetsPage f;
-    f.click(u"s_mntzButton"_s, allOf(20), u"01,02,03"_s);
+    f.click(u"s_mntzButton"_s, testsupport::ballList(20), u"01,02,03"_s);
     ASSERT_TRUE(f.list()->isVirtual()); // 116,280 bets
     plans::PlanRecord plan;
     plan.pname = u"针对2026097期预测方案"_s;
