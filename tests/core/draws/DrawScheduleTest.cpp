@@ -56,8 +56,9 @@ TEST(DrawSchedule, DrawDaysAndTheYearsLastDraw)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(schedule::isDrawDay(c.date), c.drawDay);
-        if (c.drawDay)
+        if (c.drawDay) {
             EXPECT_EQ(schedule::isLastDrawDayOfYear(c.date), c.lastOfYear);
+        }
     }
 }
 
