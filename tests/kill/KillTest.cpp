@@ -27,15 +27,19 @@ using namespace testsupport;
 
 namespace {
 
-/// Kill moments spread over the time a whole unkilled run takes, from a seed printed for reruns.
+/// Kill moments spread over the time a whole unkilled run takes, from a seed printed for reruns: set
+/// YAOLAN_KILL_SEED to that seed to replay the same moments.
 class KillClock
 {
 public:
     explicit KillClock(qint64 wholeRunMs) : m_wholeRunMs(std::max<qint64>(wholeRunMs, 5))
     {
-        const unsigned seed = std::random_device{}();
-        std::printf("kill seed %u, whole run %lld ms\n", seed, static_cast<long long>(m_wholeRunMs));
-        m_random.seed(seed);
+        bool given = false;
+        const unsigned seed = qEnvironmentVariable("YAOLAN_KILL_SEED").toUInt(&given);
+        const unsigned used = given ? seed : std::random_device{}();
+        std::printf("kill seed %u%s, whole run %lld ms\n", used, given ? " (from YAOLAN_KILL_SEED)" : "",
+                    static_cast<long long>(m_wholeRunMs));
+        m_random.seed(used);
     }
     int nextDelayMs()
     {

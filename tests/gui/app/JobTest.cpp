@@ -67,10 +67,11 @@ TEST(Job, DeliversProgressAndResultOnItsOwnThread)
 
 TEST(Job, CancelledWorkStopsAndItsResultIsDropped)
 {
+    // Declared before the job, so they outlive its work even when an assertion ends the test early.
+    std::atomic<bool> entered{false};
     gui::Job job;
     QSignalSpy finished(&job, &gui::Job::finished);
     bool delivered = false;
-    std::atomic<bool> entered{false};
     ASSERT_TRUE(job.start([&](const common::TaskControl& c) { return runUntilStopped(c, &entered); },
                           [&](bool) { delivered = true; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return entered.load(); }, 10000));
@@ -89,10 +90,11 @@ TEST(Job, CancelledWorkStopsAndItsResultIsDropped)
 TEST(Job, FinishedWorkCancelledBeforeItsResultArrivesIsDropped)
 {
     // The work has returned, but its result is still queued when the window closes.
+    // Declared before the job, so they outlive its work even when an assertion ends the test early.
+    std::atomic<bool> returned{false};
     gui::Job job;
     QSignalSpy finished(&job, &gui::Job::finished);
     bool delivered = false;
-    std::atomic<bool> returned{false};
     ASSERT_TRUE(job.start(
         [&](const common::TaskControl&) {
             returned = true;
@@ -156,6 +158,9 @@ TEST(Job, ProgressBarShowsOnlyForWorkThatLasts)
     ASSERT_TRUE(status.attach(label, bar));
     window.show();
 
+    // Declared before the job, so they outlive its work even when an assertion ends the test early.
+    std::atomic<bool> reported{false};
+    std::atomic<bool> release{false};
     gui::Job job;
     job.showProgressIn(&status);
     QSignalSpy finished(&job, &gui::Job::finished);
@@ -166,8 +171,6 @@ TEST(Job, ProgressBarShowsOnlyForWorkThatLasts)
     EXPECT_FALSE(bar->isVisible());
 
     // A long one shows it busy, then on the job's scale once it reports, and hides it at the end.
-    std::atomic<bool> reported{false};
-    std::atomic<bool> release{false};
     ASSERT_TRUE(job.start(
         [&](const common::TaskControl& c) {
             c.report(1, 4);
@@ -195,13 +198,14 @@ TEST(Job, StatusLineNamesTheRunningJob)
     gui::StatusTitle status;
     ASSERT_TRUE(status.attach(label, bar));
 
+    // Declared before the job, so they outlive its work even when an assertion ends the test early.
+    std::atomic<bool> release{false};
     gui::Job job;
     job.setTitle(u"正在过滤…"_s);
     job.showProgressIn(&status);
     QSignalSpy finished(&job, &gui::Job::finished);
 
     // While it runs the line names it; afterwards the earlier text is back.
-    std::atomic<bool> release{false};
     ASSERT_TRUE(job.start(
         [&](const common::TaskControl& c) {
             while (!release && !c.stopRequested())

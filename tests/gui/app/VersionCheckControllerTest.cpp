@@ -18,11 +18,12 @@ namespace {
 
 struct VersionCheckControllerTest : ::testing::Test
 {
-    testsupport::LoopbackHttp http;
-    std::unique_ptr<testsupport::MainWindowFixture> f;
+    // Destroyed in reverse order: the window first, then the server, then the state its handler reads.
     std::mutex fileMutex;
     std::string versionFile;
     bool online = true;
+    testsupport::LoopbackHttp http;
+    std::unique_ptr<testsupport::MainWindowFixture> f;
 
     void SetUp() override
     {

@@ -216,7 +216,13 @@ TEST(TrendChart, LegendListsAllTenDrawsAtEveryWindowSize)
         names << chart->line(i)->name();
     for (const QSize size : {QSize(700, 420), QSize(961, 560), QSize(1366, 768), QSize(1920, 1080)}) {
         f.window->resize(size);
-        QTest::qWait(50);
+        // The window takes its new size (never less than its minimum), the view hands it on to the chart,
+        // and the chart lays out its plot and legend on the layout request that resize posted.
+        const QSize expected = size.expandedTo(f.window->minimumSize());
+        const QGraphicsView* view = f.page()->chartView();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return f.window->size() == expected && chart->size().toSize() == view->viewport()->size(); }, 5000));
+        QCoreApplication::sendPostedEvents();
         SCOPED_TRACE(QStringLiteral("%1x%2, chart %3 px high")
                          .arg(size.width())
                          .arg(size.height())

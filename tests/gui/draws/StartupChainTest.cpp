@@ -62,15 +62,29 @@ std::string resultsPage(const QString& issue, const QString& date, const QString
 
 struct StartupChainTest : ::testing::Test
 {
+    // Destroyed in reverse order: the window and its jobs first, then the state they read, and the server
+    // last, once nothing can talk to it.
     testsupport::LoopbackHttp http;
-    std::unique_ptr<testsupport::MainWindowFixture> f;
-    gui::StartupChain* chain = nullptr;
     std::atomic<bool> online{true};
     int installs = 0;
     /// The program's clock: a few days after the last draw of the repository's history (2026096, 20 August).
     QDateTime now{QDate(2026, 8, 25), QTime(12, 0)};
     /// Where the product site is; empty: the loopback server.
     QString productUrl;
+    std::unique_ptr<testsupport::MainWindowFixture> f;
+    gui::StartupChain* chain = nullptr;
+
+    /// A gate a server handler waits at, shared with it by value: it outlives the test body whatever
+    /// the handler is still doing. Opened by the test, or after `limitMs` in any case.
+    struct Gate
+    {
+        std::atomic<bool> open{false};
+        void wait(int limitMs) const
+        {
+            for (int waited = 0; waited < limitMs && !open; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
 
     /// Starts the server and builds the window and a chain with short intervals; `adjust` may change
     /// the options.
@@ -184,7 +198,9 @@ TEST_F(StartupChainTest, AShortDownloadFailsWithoutRetrying)
     make(20, [](gui::StartupChain::Options& o) { o.withoutBuiltin = true; });
     chain->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("数据更新失败,请稍候重新更新..."); }, 5000));
-    QTest::qWait(150);
+    // The failure is final: the download has ended and nothing is scheduled that could try again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chain->downloadJob()->isRunning(); }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(status(), QStringLiteral("数据更新失败,请稍候重新更新..."));
     EXPECT_FALSE(timer(u"检测网络时钟")->isActive());
     EXPECT_FALSE(timer(u"数据替换时钟")->isActive());
@@ -258,14 +274,16 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
     testsupport::writeDrawDatabase(f->root.paths,
                                    {makeDraw(1, QStringLiteral("2025151"), QStringLiteral("2025-12-30"),
                                              QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
-    // The page after the newest answers late, so the status line can be seen naming it.
-    http.server.Get("/shtml/ssq/26003.shtml", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The page after the newest answers once the status line has been seen naming it.
+    auto seen = std::make_shared<Gate>();
+    http.server.Get("/shtml/ssq/26003.shtml", [seen](const httplib::Request&, httplib::Response& res) {
+        seen->wait(10000);
         res.status = 404;
     });
     chain->start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("正在获取第2026003期…"); }, 10000))
         << status().toStdString();
+    seen->open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000));
     EXPECT_EQ(status(), QStringLiteral("您的数据已更新到最新,请单击【周易预测】进行预测吧!"));
     const auto rows = valueOf(draws::DrawStore(f->root.paths).allDraws());
@@ -381,13 +399,13 @@ QStringList leftovers(const app::AppPaths& paths)
 
 TEST_F(StartupChainTest, ClosingDuringTheDownloadEndsItAndLeavesNoPart)
 {
-    std::atomic<bool> released{false};
-    http.server.Get(kZipPath.toStdString(), [&released](const httplib::Request&, httplib::Response& res) {
+    auto released = std::make_shared<Gate>();
+    http.server.Get(kZipPath.toStdString(), [released](const httplib::Request&, httplib::Response& res) {
         // 10 MB announced, sent a kilobyte at a time until the client goes away.
-        res.set_content_provider(10 << 20, "application/zip", [&released](size_t, size_t, httplib::DataSink& sink) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        res.set_content_provider(10 << 20, "application/zip", [released](size_t, size_t, httplib::DataSink& sink) {
+            released->wait(20);
             const std::string part(1024, 'P');
-            return !released && sink.write(part.data(), part.size());
+            return !released->open && sink.write(part.data(), part.size());
         });
     });
     make(20, [](gui::StartupChain::Options& o) { o.withoutBuiltin = true; });
@@ -396,7 +414,7 @@ TEST_F(StartupChainTest, ClosingDuringTheDownloadEndsItAndLeavesNoPart)
     ASSERT_TRUE(progressed.wait(5000));
     const app::AppPaths paths = f->root.paths;
     EXPECT_LT(testsupport::closeAndDestroyMs(*f), 1000);
-    released = true;
+    released->open = true;
     EXPECT_FALSE(QFile::exists(paths.sqlDataDir + QStringLiteral("ssq.db")));
     EXPECT_TRUE(leftovers(paths).isEmpty()) << leftovers(paths).join(u' ').toStdString();
 }
@@ -448,10 +466,9 @@ TEST_F(StartupChainTest, ClosingDuringTheInstallKillsTheConverterAndKeepsTheOldD
 
 TEST_F(StartupChainTest, ClosingDuringTheOnlineUpdateEndsItWithTheDatabaseIntact)
 {
-    std::atomic<bool> released{false};
-    http.server.Get(R"(/shtml/ssq/.*)", [&released](const httplib::Request&, httplib::Response& res) {
-        for (int i = 0; i < 500 && !released; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto released = std::make_shared<Gate>();
+    http.server.Get(R"(/shtml/ssq/.*)", [released](const httplib::Request&, httplib::Response& res) {
+        released->wait(10000);
         res.status = 404;
     });
     make();
@@ -463,7 +480,7 @@ TEST_F(StartupChainTest, ClosingDuringTheOnlineUpdateEndsItWithTheDatabaseIntact
         << status().toStdString();
     const app::AppPaths paths = f->root.paths;
     EXPECT_LT(testsupport::closeAndDestroyMs(*f), 1000);
-    released = true;
+    released->open = true;
     EXPECT_EQ(testsupport::integrityOf(paths.sqlDataDir + QStringLiteral("ssq.db")), QStringLiteral("ok"));
     EXPECT_EQ(valueOf(draws::DrawStore(paths).allDraws()).size(), real.size());
 }
