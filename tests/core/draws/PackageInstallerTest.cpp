@@ -246,12 +246,18 @@ TEST_F(PackageInstallerTest, ADatabasePathThatIsNoRegularFileIsRefusedAndNothing
         writeDrawDatabase(other.paths, realDraws().mid(0, 2));
         const QString at = other.drawDatabase();
         const QString outside = inputs.filePath(QStringLiteral("outside-%1.db").arg(++n));
-        if (!c.keepDatabase)
+        if (!c.keepDatabase) {
             ASSERT_TRUE(QFile::remove(at));
+        }
         c.make(at, outside);
         ASSERT_FALSE(HasFailure());
         const QByteArray outsideBefore = fileBytes(outside);
-        const auto before = snapshotFiles(other.paths.runDir);
+        // Names only: reading a FIFO with no writer would never end.
+        const auto namesIn = [&other] {
+            return QDir(other.paths.sqlDataDir)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        const QStringList before = namesIn();
 
         const auto result = PackageInstaller(other.paths, installMoment()).installFile(csv);
         ASSERT_FALSE(result);
@@ -259,7 +265,7 @@ TEST_F(PackageInstallerTest, ADatabasePathThatIsNoRegularFileIsRefusedAndNothing
         EXPECT_TRUE(result.error().message.contains(QString::fromUtf8(c.kind))) << result.error().message.toStdString();
         EXPECT_TRUE(result.error().message.contains(at)) << result.error().message.toStdString();
         EXPECT_EQ(fileBytes(outside), outsideBefore);
-        EXPECT_EQ(snapshotFiles(other.paths.runDir), before);
+        EXPECT_EQ(namesIn(), before);
         // The readers name it for what it is too, rather than calling it missing.
         const auto read = draws::DrawStore(other.paths).readLatest();
         ASSERT_FALSE(read);

@@ -70,12 +70,13 @@ TEST(PlanStoreSafety, APlanDatabaseThatIsNoRegularFileIsNeverOpened)
         const QString file = root.paths.planDir + u"plan.db"_s;
         const QString target = elsewhere.filePath(u"notes.txt"_s);
         writeFile(target, "not a database\n");
-        if (QByteArray(c.name) == "link")
+        if (QByteArray(c.name) == "link") {
             ASSERT_TRUE(QFile::link(target, file));
-        else if (QByteArray(c.name) == "folder")
+        } else if (QByteArray(c.name) == "folder") {
             ASSERT_TRUE(QDir().mkpath(file));
-        else
+        } else {
             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
 
         const PlanStore store(root.paths, kNow);
         EXPECT_FALSE(store.isOpen());
