@@ -312,7 +312,7 @@ common::Status PackageInstaller::copyIntoDatabase(const QString& source, const Q
         return *refused;
     // A file that is not a database keeps its bytes: it goes aside, and the copy goes into a new file.
     if (common::holdsOtherThanDatabase(target)) {
-        if (const auto moved = common::moveDamagedAside(target, m_now); !moved)
+        if (const auto moved = common::moveDamagedAside(target, m_now.toLocalTime()); !moved)
             return moved.error();
     }
     common::SqliteDb from;
@@ -334,7 +334,7 @@ common::Status PackageInstaller::copyIntoDatabase(const QString& source, const Q
         return failed(why);
     // A database too damaged to take the copy: kept aside as it is, like a file that is none.
     to.close();
-    if (const auto moved = common::moveDamagedAside(target, m_now); !moved)
+    if (const auto moved = common::moveDamagedAside(target, m_now.toLocalTime()); !moved)
         return moved.error();
     if (!to.open(target, common::SqliteDb::Mode::ReadWriteCreate))
         return to.error(what);

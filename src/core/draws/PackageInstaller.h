@@ -39,7 +39,7 @@ class PackageInstaller
 {
 public:
     /// `now` is the China Standard Time wall clock (common::chinaStandardNow() in the program): no draw may
-    /// lie after its date, and it names a damaged file moved aside.
+    /// lie after its date; a damaged file moved aside is named for it in the machine's local time.
     PackageInstaller(app::AppPaths paths, const QDateTime& now);
 
     /// The converter helper that reads Access files (AccessImport::defaultConverter() unless set) and how

@@ -204,7 +204,9 @@ TEST_F(PackageInstallerTest, AFileThatIsNotADatabaseIsMovedAsideNeverEmptied)
     EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 4));
     // The user's bytes are kept beside, named for the moment, and the journal went with them.
-    const QString aside = root.drawDatabase() + QStringLiteral(".damaged-20261214-120000");
+    // Named for the moment on the machine's own clock.
+    const QString aside =
+        root.drawDatabase() + QStringLiteral(".damaged-") + installMoment().toLocalTime().toString(u"yyyyMMdd-HHmmss");
     EXPECT_EQ(fileBytes(aside), userBytes);
     EXPECT_EQ(fileBytes(aside + QStringLiteral("-journal")), "a journal that belongs to it");
     EXPECT_FALSE(QFileInfo::exists(root.drawDatabase() + QStringLiteral("-journal")));

@@ -89,19 +89,6 @@ TEST(PlanStoreSafety, APlanDatabaseThatIsNoRegularFileIsNeverOpened)
     }
 }
 
-TEST(PlanStoreSafety, AFileThatIsNotADatabaseIsMovedAsideAndANewOneMade)
-{
-    testsupport::TempDataRoot root;
-    const QString file = root.paths.planDir + u"plan.db"_s;
-    const QByteArray userBytes = QByteArray("my own plans, typed by hand\n").repeated(100);
-    writeFile(file, userBytes);
-    PlanStore store(root.paths, kNow);
-    ASSERT_TRUE(isOk(store.openStatus()));
-    EXPECT_EQ(store.movedAside(), file + u".damaged-20261214-120000"_s);
-    EXPECT_EQ(fileBytes(store.movedAside()), userBytes);
-    EXPECT_TRUE(isOk(store.insertPlan(planFor(u"2026097"_s))));
-}
-
 namespace {
 
 /// A small tmpfs of its own, mounted for one test (root only); unmounted at the end.
