@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/app/AppPaths.h"
+#include "core/common/OleDateTime.h"
 #include "core/draws/PackageInstaller.h"
 
 namespace {
@@ -16,7 +17,7 @@ void BM_ImportFullHistoryAccessFile(benchmark::State& state)
     const QString mde = QStringLiteral(YAOLAN_TEST_DATA_DIR "/access/ssq-full.mde");
     QTemporaryDir dataRoot;
     const auto paths = app::buildPaths(dataRoot.path(), dataRoot.path());
-    draws::PackageInstaller installer(paths);
+    draws::PackageInstaller installer(paths, common::chinaStandardNow());
     installer.setConverter(QStringLiteral(YAOLAN_ACCESS_CONVERTER_PATH));
     int rows = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "core/app/AppPaths.h"
+#include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
 #include "core/draws/PackageInstaller.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     out.close();
-    draws::PackageInstaller installer(paths);
+    draws::PackageInstaller installer(paths, common::chinaStandardNow());
     installer.setConverter(QStringLiteral(YAOLAN_ACCESS_CONVERTER_PATH), 10000);
     const auto installed = installer.installPackage(zip);
     // An accepted package leaves a readable database holding exactly its rows.

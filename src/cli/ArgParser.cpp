@@ -1,6 +1,9 @@
 #include "cli/ArgParser.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "core/common/FileCheck.h"
 
 namespace cli {
 
@@ -44,7 +47,7 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
         const auto known =
             std::find_if(m_options.cbegin(), m_options.cend(), [&](const Option& o) { return o.name == name; });
         if (known == m_options.cend()) {
-            *error = QStringLiteral("unknown option %1").arg(name);
+            *error = QStringLiteral("unknown option %1").arg(common::clipped(name));
             return false;
         }
         if (m_values.contains(name)) {
@@ -71,7 +74,7 @@ bool ArgParser::parse(const QStringList& arguments, QString* error)
         return false;
     }
     if (m_operands.size() > m_maxOperands) {
-        *error = QStringLiteral("unexpected argument %1").arg(m_operands.value(m_maxOperands));
+        *error = QStringLiteral("unexpected argument %1").arg(common::clipped(m_operands.value(m_maxOperands)));
         return false;
     }
     return true;
@@ -81,14 +84,16 @@ std::optional<int> ArgParser::intValue(const QString& name, int fallback, int mi
 {
     if (!has(name))
         return fallback;
-    bool ok = false;
-    const int n = value(name).toInt(&ok);
-    if (!ok || n < min) {
-        *error =
-            QStringLiteral("%1 needs a whole number of at least %2, not \"%3\"").arg(name).arg(min).arg(value(name));
+    const auto n = common::parseAsciiInteger(value(name), min, std::numeric_limits<int>::max());
+    if (!n) {
+        *error = QStringLiteral("%1 needs a whole number from %2 to %3 in the digits 0-9, not \"%4\"")
+                     .arg(name)
+                     .arg(min)
+                     .arg(std::numeric_limits<int>::max())
+                     .arg(common::clipped(value(name)));
         return std::nullopt;
     }
-    return n;
+    return static_cast<int>(*n);
 }
 
 QString ArgParser::synopsis() const

@@ -27,7 +27,8 @@ public:
     QString value(const QString& name) const { return m_values.value(name); }
     const QStringList& operandValues() const { return m_operands; }
 
-    /// A whole number >= `min` from option `name`, `fallback` when absent; nullopt (with `error`) when malformed.
+    /// A whole number from `min` to INT_MAX, in ASCII digits, from option `name`; `fallback` when absent;
+    /// nullopt (with `error` naming the range) when malformed or out of range.
     std::optional<int> intValue(const QString& name, int fallback, int min, QString* error) const;
 
     /// "[--count N] FILE" for the usage line.

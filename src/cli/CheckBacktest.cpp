@@ -5,6 +5,7 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/DrawDatabase.h"
+#include "core/common/FileCheck.h"
 #include "core/prize/Backtest.h"
 
 namespace cli {
@@ -48,9 +49,9 @@ int CheckBacktest::run(const ArgParser& args, Context& context, QString* usagePr
     const QString from = args.value(QStringLiteral("--from"));
     const QString to = args.value(QStringLiteral("--to"));
     for (const QString& issue : {from, to}) {
-        if (!issue.isEmpty() &&
-            (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) { return c.isDigit(); }))) {
-            *usageProblem = QStringLiteral("an issue has seven digits YYYYNNN, not \"%1\"").arg(issue);
+        if (!issue.isEmpty() && (issue.size() != 7 || !common::isAsciiDigits(issue))) {
+            *usageProblem =
+                QStringLiteral("an issue has seven digits 0-9, YYYYNNN, not \"%1\"").arg(common::clipped(issue));
             return EXIT_USAGE;
         }
     }

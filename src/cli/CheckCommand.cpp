@@ -4,6 +4,7 @@
 
 #include "cli/CheckBacktest.h"
 #include "cli/DrawDatabase.h"
+#include "core/common/FileCheck.h"
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
 #include "core/prize/PrizeChecker.h"
@@ -110,10 +111,15 @@ int CheckCommand::run(const ArgParser& args, Context& context)
 
     DrawnNumbers drawn;
     if (byIssue) {
+        const QString issue = args.value(QStringLiteral("--issue")).trimmed();
+        if (issue.size() != 7 || !common::isAsciiDigits(issue))
+            return usageError(
+                context,
+                QStringLiteral("--issue wants seven digits 0-9, YYYYNNN, not \"%1\"").arg(common::clipped(issue)));
         const auto paths = context.readPaths();
         if (const auto missing = missingDrawDatabase(paths))
             return context.refuse(*missing);
-        const auto numbers = draws::DrawStore(paths).numbersOfIssue(args.value(QStringLiteral("--issue")).trimmed());
+        const auto numbers = draws::DrawStore(paths).numbersOfIssue(issue);
         if (!numbers && numbers.error().code != QStringLiteral("not-found"))
             return context.refuse(QString::fromUtf16(prize::MESSAGE_NO_DRAW), numbers.error());
         const QStringList parts = numbers ? numbers->split(u'|') : QStringList();

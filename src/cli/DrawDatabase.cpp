@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
 
@@ -12,9 +13,11 @@ namespace cli {
 std::optional<QString> missingDrawDatabase(const app::AppPaths& paths)
 {
     const QString file = paths.sqlDataDir + QString::fromLatin1(draws::DRAW_DATABASE_FILE);
-    if (QFileInfo(file).isFile())
-        return std::nullopt;
-    return QStringLiteral("开奖数据库不存在：") + file;
+    if (common::pathKind(file) == common::PathKind::Missing)
+        return QStringLiteral("开奖数据库不存在：") + file;
+    if (auto refused = common::checkDatabasePath(file, QStringLiteral("开奖数据库")))
+        return refused->message;
+    return std::nullopt;
 }
 
 namespace {

@@ -36,9 +36,12 @@ QString DrawsImportCommand::description() const
         "  .mde/.mdb an Access file with the table ssqtable (id, qihao, riqi, hong, lan)\n"
         "  .csv      the header \"issue,date,reds,blue\", then rows such as\n"
         "            2003001,2003-02-23,10 11 12 13 26 28,11 (ids in file order, drawn at 20:30:01)\n"
-        "The rows are checked first (issues, reds and blue well formed, issues unique, at least one row);\n"
-        "a refused file leaves the old database exactly as it was. Prints the number of rows and the\n"
-        "first and last issue.\n"
+        "The rows are checked first: issues, reds and blue well formed; every issue its date's year and a\n"
+        "sequence that year's draw days allow; every date from 2003-02-23 to today on a draw day (Sunday,\n"
+        "Thursday, and Tuesday from 2004-08-24); later issues on later days, one draw a day. Rows may come\n"
+        "in any order (newest first too): they are stored in issue order. A refused file leaves the old\n"
+        "database exactly as it was; an ssq.db that is a link, folder or device is never written. Prints\n"
+        "the number of rows and the first and last issue.\n"
         "--builtin installs the draw history the program carries (as of its build) the same way; \"draws\n"
         "update\" then brings it up to date.");
 }
@@ -50,7 +53,7 @@ int DrawsImportCommand::run(const ArgParser& args, Context& context)
         return usageError(context, QStringLiteral("missing FILE (or --builtin)"));
     if (builtin && !args.operandValues().isEmpty())
         return usageError(context, QStringLiteral("give either FILE or --builtin, not both"));
-    const draws::PackageInstaller installer(context.paths());
+    const draws::PackageInstaller installer(context.paths(), common::chinaStandardNow());
     const auto summary = builtin ? installer.installBuiltin() : installer.installFile(args.operandValues().first());
     if (!summary)
         return context.refuse(summary.error().message);
@@ -113,7 +116,8 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
                 message += QStringLiteral("\n没有网络时可用 yaolan-cli draws import --builtin 载入程序内置的开奖数据");
             return context.refuse(message);
         }
-        const auto installed = draws::PackageInstaller(paths).installPackage(packageFile);
+        const auto installed = draws::PackageInstaller(paths, QDateTime(today, common::chinaStandardNow().time()))
+                                   .installPackage(packageFile);
         QFile::remove(packageFile);
         if (!installed)
             return context.refuse(installed.error().message);

@@ -1,10 +1,14 @@
 #include "cli/PlansCommands.h"
 
+#include <cerrno>
+#include <limits>
+
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryFile>
 
 #include "cli/CheckCommand.h"
+#include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
@@ -34,8 +38,14 @@ QDateTime now()
 std::unique_ptr<plans::PlanStore> openStore(const Context& context)
 {
     auto store = std::make_unique<plans::PlanStore>(context.paths(), now());
+    if (!store->movedAside().isEmpty())
+        context.err.line(QStringLiteral("方案数据库 %1 不是有效的数据库，原文件已移至 %2，并新建了方案数据库")
+                             .arg(store->databaseFile(), store->movedAside()));
     if (const auto& opened = store->openStatus(); !opened) {
-        context.refuse(QStringLiteral("方案数据库无法打开：") + store->databaseFile(), opened.error());
+        if (opened.error().code == QStringLiteral("not-regular"))
+            context.refuse(opened.error().message);
+        else
+            context.refuse(QStringLiteral("方案数据库无法打开：") + store->databaseFile(), opened.error());
         return nullptr;
     }
     return store;
@@ -49,11 +59,10 @@ int refuseRead(const Context& context, const QString& id, const common::Error& e
     return context.refuse(QStringLiteral("方案无法读取：") + id, error);
 }
 
-/// The operand ID as a plan id: digits only.
+/// The operand ID as a plan id: ASCII digits only, a positive row key.
 bool isPlanId(const QString& id)
 {
-    bool ok = false;
-    return id.toLongLong(&ok) > 0 && ok && id == id.trimmed();
+    return common::parseAsciiInteger(id, 1, std::numeric_limits<qint64>::max()).has_value();
 }
 
 } // namespace
@@ -97,7 +106,7 @@ int PlansShowCommand::run(const ArgParser& args, Context& context)
     if (!store)
         return EXIT_REFUSED;
     if (!isPlanId(id))
-        return context.refuse(missingPlanMessage(id));
+        return context.refuse(missingPlanMessage(common::clipped(id)));
     if (const auto bytes = store->planResultBytes(id); !bytes)
         return refuseRead(context, id, bytes.error());
     // Stored with CR LF; printed with LF. A CR at the end of a piece waits for what follows it.
@@ -147,9 +156,9 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     if (name.isEmpty())
         return usageError(context, QStringLiteral("--name NAME is required"));
     QString issue = args.value(QStringLiteral("--issue")).trimmed();
-    if (args.has(QStringLiteral("--issue")) &&
-        (issue.size() != 7 || !std::all_of(issue.begin(), issue.end(), [](QChar c) { return c.isDigit(); })))
-        return usageError(context, QStringLiteral("--issue wants a seven-digit issue such as 2014035"));
+    if (args.has(QStringLiteral("--issue")) && (issue.size() != 7 || !common::isAsciiDigits(issue)))
+        return usageError(context,
+                          QStringLiteral("--issue wants a seven-digit issue in the digits 0-9, such as 2014035"));
     const auto paths = context.paths();
     if (issue.isEmpty()) {
         draws::DrawStore draws(paths);
@@ -171,12 +180,13 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     // The store wants the size before the text, so the bet lines wait in a temporary file.
     QTemporaryFile spool(paths.planDir + QStringLiteral("plan-save-XXXXXX"));
     if (!spool.open())
-        return context.refuse(QStringLiteral("无法建立临时文件：") + spool.errorString());
+        return context.refuse(QStringLiteral("无法建立临时文件：") + common::writeFailureText(errno, paths.planDir));
     quint64 bets = 0;
-    bool written = true;
+    int writeError = 0; // the errno of the first failed write
     QByteArray out;
     const auto flush = [&] {
-        written = written && spool.write(out) == out.size();
+        if (writeError == 0)
+            writeError = common::writeAll(spool.handle(), out.constData(), out.size());
         out.clear();
     };
     numbers::LineReader reader;
@@ -197,7 +207,9 @@ int PlansSaveCommand::run(const ArgParser& args, Context& context)
     }
     reader.finish(take);
     flush();
-    if (input.error() != QFileDevice::NoError || !written || !spool.flush())
+    if (writeError != 0)
+        return context.refuse(QStringLiteral("暂存投注失败：") + common::writeFailureText(writeError, paths.planDir));
+    if (input.error() != QFileDevice::NoError)
         return context.refuse(QStringLiteral("读取投注失败：%1").arg(input.errorString()));
     if (bets == 0)
         return context.refuse(QString::fromUtf16(numbers::MESSAGE_NO_BETS));
@@ -243,7 +255,7 @@ int PlansDeleteCommand::run(const ArgParser& args, Context& context)
     if (!store)
         return EXIT_REFUSED;
     if (!isPlanId(id))
-        return context.refuse(missingPlanMessage(id));
+        return context.refuse(missingPlanMessage(common::clipped(id)));
     if (const auto bytes = store->planResultBytes(id); !bytes)
         return refuseRead(context, id, bytes.error());
     if (const auto deleted = store->deletePlan(id); !deleted)

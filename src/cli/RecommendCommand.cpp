@@ -1,6 +1,7 @@
 #include "cli/RecommendCommand.h"
 
 #include "cli/DrawDatabase.h"
+#include "core/common/FileCheck.h"
 #include "core/numbers/NumberAdvisor.h"
 
 namespace cli {
@@ -36,9 +37,12 @@ int RecommendCommand::run(const ArgParser& args, Context& context)
     std::optional<quint64> seed;
     if (args.has(QStringLiteral("--seed"))) {
         bool ok = false;
-        seed = args.value(QStringLiteral("--seed")).toULongLong(&ok);
-        if (!ok)
-            return usageError(context, QStringLiteral("--seed needs a whole number of at least 0"));
+        const QString text = args.value(QStringLiteral("--seed"));
+        seed = text.toULongLong(&ok);
+        if (!ok || !common::isAsciiDigits(text))
+            return usageError(
+                context,
+                QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615 in the digits 0-9"));
     }
     const auto paths = context.readPaths();
     if (const auto missing = missingDrawDatabase(paths))

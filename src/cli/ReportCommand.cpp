@@ -4,6 +4,7 @@
 
 #include "cli/Moment.h"
 #include "core/casting/CastInputCheck.h"
+#include "core/common/FileCheck.h"
 #include "core/hexagram/HexagramEngine.h"
 
 namespace cli {
@@ -125,8 +126,14 @@ int ReportCommand::run(const ArgParser& args, Context& context)
     }
     }
 
-    if (const auto checked = casting::checkCastInput(input); !checked)
+    if (const auto checked = casting::checkCastInput(input); !checked) {
+        // The program's own message, and on the command line the range a number in digits missed.
+        if (checked.error().code == QString::fromUtf16(casting::BAD_NUMBER) && common::isAsciiDigits(value.trimmed()))
+            return context.refuse(checked.error().message +
+                                  QStringLiteral("（--number 应在 1 至 2147483647 之间，%1 超出范围）")
+                                      .arg(common::clipped(value.trimmed())));
         return context.refuse(checked.error().message);
+    }
     const hexagram::HexagramEngine engine(*moment, context.settings.productUrl);
     const auto result = engine.castAndReport(input);
     if (!result)

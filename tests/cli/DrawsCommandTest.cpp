@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -167,6 +168,25 @@ TEST(DataDirOption, EmptyIsAUsageErrorAndReadersCreateNoFolders)
         EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库不存在："))) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(typo));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrawsCommandTest, ADatabaseThatIsAFolderIsNamedForWhatItIs)
+{
+    QFile::remove(root.drawDatabase());
+    ASSERT_TRUE(QDir().mkpath(root.drawDatabase()));
+    for (const QStringList& args : {QStringList{QStringLiteral("draws"), QStringLiteral("list")},
+                                    QStringList{QStringLiteral("draws"), QStringLiteral("import"), realDrawsCsv()}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const auto run = cli(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errText().contains(QStringLiteral("是文件夹"))) << run.err.toStdString();
+        EXPECT_FALSE(run.errText().contains(QStringLiteral("不存在"))) << run.err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(root.drawDatabase()).isDir());
 }
 
 } // namespace

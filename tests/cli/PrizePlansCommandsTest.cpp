@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "CliRunner.h"
 #include "core/common/SqliteDb.h"
+#include "support/AccessFixtures.h"
 #include "support/DrawFixtures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,12 +125,26 @@ TEST_F(PrizePlansCommandsTest, PlansSaveListShowCheckDeleteAndClear)
     EXPECT_TRUE(cli({u"plans"_s, u"list"_s}).out.isEmpty());
 }
 
-TEST_F(PrizePlansCommandsTest, PlanFileThatIsNoDatabaseIsRefusedOnceWithSqlitesReason)
+TEST_F(PrizePlansCommandsTest, PlanFileThatIsNoDatabaseIsKeptAsideAndAFolderIsRefused)
 {
-    QFile junk(root.paths.planDir + u"plan.db"_s);
+    const QString file = root.paths.planDir + u"plan.db"_s;
+    QFile junk(file);
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
+    // The first command says where the file went, once, and goes on with a new database.
+    const auto first = cli({u"plans"_s, u"list"_s});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.err.count('\n'), 1) << first.err.toStdString();
+    EXPECT_TRUE(first.errText().contains(file + u".damaged-"_s)) << first.err.toStdString();
+    const QStringList aside = QDir(root.paths.planDir).entryList({u"plan.db.damaged-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(fileBytes(root.paths.planDir + aside.first()), QByteArray(4096, 'x'));
+    EXPECT_TRUE(cli({u"plans"_s, u"list"_s}).err.isEmpty());
+
+    // A folder in its place is never opened; every command says what it is.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file));
     const QStringList commands[] = {
         {u"plans"_s, u"list"_s},
         {u"plans"_s, u"show"_s, u"1"_s},
@@ -141,10 +157,8 @@ TEST_F(PrizePlansCommandsTest, PlanFileThatIsNoDatabaseIsRefusedOnceWithSqlitesR
         const auto run = cli(command, kNewest);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
-        // One line: what failed, then why.
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-        EXPECT_TRUE(run.errText().startsWith(u"方案数据库无法打开："_s)) << run.err.toStdString();
-        EXPECT_TRUE(run.errText().contains(u"file is not a database"_s)) << run.err.toStdString();
+        EXPECT_TRUE(run.errText().contains(u"是文件夹"_s)) << run.err.toStdString();
     }
 }
 

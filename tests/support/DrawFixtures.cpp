@@ -13,6 +13,11 @@
 
 namespace testsupport {
 
+QDateTime installMoment()
+{
+    return common::chinaStandardTime(QDate(2026, 12, 14), QTime(12, 0));
+}
+
 draws::DrawRecord makeDraw(int id, const QString& issue, const QString& date, const QString& reds, const QString& blue)
 {
     draws::DrawRecord r;

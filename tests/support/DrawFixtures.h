@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -12,6 +13,10 @@ namespace testsupport {
 
 /// The real draw history (tests/data/ssq-draws.csv), oldest first, ids 1..n, riqi at 20:30:01.
 const QList<draws::DrawRecord>& realDraws();
+
+/// The moment tests take as "now" when they install a history: 2026-12-14 12:00 China Standard Time,
+/// after the newest real draw (2026-08-20).
+QDateTime installMoment();
 
 /// A draw record from its parts; riqi is `date` ("YYYY-MM-DD") at 20:30:01.
 draws::DrawRecord makeDraw(int id, const QString& issue, const QString& date, const QString& reds, const QString& blue);

@@ -3,13 +3,35 @@
 #include <sqlite3.h>
 #include <utility>
 
+#include <cerrno>
+
 #include <QFile>
+#include <QFileInfo>
+
+#include "core/common/FileCheck.h"
 
 namespace common {
 
-Error sqliteError(int resultCode, const QString& reason, const QString& what)
+namespace {
+
+/// The file of the connection's main database, empty when it has none (a closed or in-memory connection).
+QString databaseFileOf(sqlite3* db)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return name ? QFile::decodeName(name) : QString();
+}
+
+} // namespace
+
+Error sqliteError(int resultCode, const QString& reason, const QString& what, const QString& databaseFile)
 {
     const int primary = resultCode & 0xff;
+    if (primary == SQLITE_FULL) {
+        const QString folder = databaseFile.isEmpty() ? QString() : QFileInfo(databaseFile).absolutePath();
+        return makeError(QStringLiteral("disk-full"),
+                         what + QStringLiteral("：") +
+                             (folder.isEmpty() ? QStringLiteral("磁盘已满") : writeFailureText(ENOSPC, folder)));
+    }
     const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     return makeError(busy ? QStringLiteral("busy") : QStringLiteral("sqlite"), what + QStringLiteral("：") + reason);
 }
@@ -65,6 +87,9 @@ bool SqliteDb::open(const QString& path, Mode mode, int busyTimeoutMs)
     }
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
+    // Debian builds SQLite with secure delete on: every freed page is then zeroed and journalled, so
+    // deleting a plan of hundreds of MB needs as much free space as the plan itself.
+    sqlite3_exec(db, "PRAGMA secure_delete=0", nullptr, nullptr, nullptr);
     m_db = db;
     m_openError.clear();
     m_openErrorCode = 0;
@@ -115,7 +140,7 @@ int SqliteDb::lastErrorCode() const
 
 Error SqliteDb::error(const QString& what) const
 {
-    return sqliteError(lastErrorCode(), lastError(), what);
+    return sqliteError(lastErrorCode(), lastError(), what, databaseFileOf(m_db));
 }
 
 qint64 SqliteDb::lastInsertRowId() const
@@ -234,7 +259,7 @@ Error SqliteStatement::error(const QString& what) const
 {
     if (m_errorCode == 0)
         return sqliteError(SQLITE_MISUSE, QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)), what);
-    return sqliteError(m_errorCode, m_errorText, what);
+    return sqliteError(m_errorCode, m_errorText, what, databaseFileOf(m_db));
 }
 
 void SqliteStatement::reset()
@@ -313,7 +338,7 @@ Error SqliteTransaction::error(const QString& what) const
 {
     if (m_errorCode == 0)
         return sqliteError(SQLITE_MISUSE, QString::fromUtf8(sqlite3_errstr(SQLITE_MISUSE)), what);
-    return sqliteError(m_errorCode, m_errorText, what);
+    return sqliteError(m_errorCode, m_errorText, what, databaseFileOf(m_db.handle()));
 }
 
 void SqliteTransaction::rollback()
@@ -321,6 +346,10 @@ void SqliteTransaction::rollback()
     if (m_active) {
         m_db.exec("ROLLBACK TRANSACTION");
         m_active = false;
+        // A write that failed on a full disk can leave the pager in its error state: ROLLBACK then does
+        // nothing, and the journal and the grown file stay until the next reader rolls them back. One read
+        // on this connection is that reader, so the space goes back now, not at the next command.
+        m_db.exec("SELECT count(*) FROM sqlite_master");
     }
 }
 

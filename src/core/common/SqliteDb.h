@@ -15,9 +15,10 @@ namespace common {
 class SqliteStatement;
 
 /// The Error of a failed SQLite call: code "busy" when another connection holds the lock (SQLITE_BUSY,
-/// SQLITE_LOCKED, extended codes included), "sqlite" for any other failure. The message is `what` (what was
-/// being done) followed by SQLite's own text.
-Error sqliteError(int resultCode, const QString& reason, const QString& what);
+/// SQLITE_LOCKED, extended codes included), "disk-full" when the disk (or the database's size limit) is full
+/// (SQLITE_FULL), "sqlite" for any other failure. The message is `what` (what was being done) followed by
+/// SQLite's own text; for a full disk, by "磁盘已满" and the folder of `databaseFile` when it is known.
+Error sqliteError(int resultCode, const QString& reason, const QString& what, const QString& databaseFile = {});
 
 /// The Error "not-found": `what` names what was looked for and not there.
 Error notFoundError(const QString& what);
@@ -41,6 +42,8 @@ public:
     SqliteDb& operator=(SqliteDb&& other) noexcept;
 
     /// Opens `path`; false (and lastError()) on failure. A busy timeout in milliseconds applies to every statement.
+    /// Secure delete is off: freed pages are not overwritten, so a delete journals only the pages it changes
+    /// and succeeds on a nearly full disk (the files hold draws and bets, nothing that must not linger).
     bool open(const QString& path, Mode mode = Mode::ReadWriteCreate, int busyTimeoutMs = 15000);
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -1,6 +1,7 @@
 #include "core/draws/AccessImport.h"
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
 
+#include "core/common/FileCheck.h"
 #include "core/common/SqliteDb.h"
 #include "core/draws/TempFiles.h"
 #include "core/draws/DrawStore.h"
@@ -85,21 +87,23 @@ void limitConverterResources()
 common::Status writeConverted(const QString& file, const QList<DrawRecord>& rows)
 {
     common::SqliteDb db;
+    // The code tells a full disk ("disk-full") from the rest.
+    const auto failed = [&db] { return db.error(QStringLiteral("无法写入转换结果")); };
     if (!db.open(file, common::SqliteDb::Mode::ReadWrite) ||
         !db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") || !db.exec(kConvertedTableSql))
-        return common::makeError(QStringLiteral("io"), db.lastError());
+        return failed();
     common::SqliteTransaction tx(db);
     auto insert = db.prepare("INSERT INTO converted (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
     if (!tx.isActive() || !insert.isValid())
-        return common::makeError(QStringLiteral("io"), db.lastError());
+        return failed();
     for (const auto& r : rows) {
         insert.reset();
         insert.bind(1, r.id).bind(2, r.qihao).bind(3, r.riqi).bind(4, r.hong).bind(5, r.lan);
         if (!insert.run())
-            return common::makeError(QStringLiteral("io"), db.lastError());
+            return failed();
     }
     if (!tx.commit())
-        return common::makeError(QStringLiteral("io"), db.lastError());
+        return failed();
     return common::Done{};
 }
 
@@ -273,6 +277,11 @@ common::Result<QList<DrawRecord>> AccessImport::readIsolated(const QString& path
         return common::makeError(QStringLiteral("access-unreadable"),
                                  said.isEmpty() ? unreadable(name, QStringLiteral("读取失败")).message : said);
     }
+    if (child.exitCode() == CONVERTER_DISK_FULL) {
+        const QString said = QString::fromUtf8(child.readAllStandardOutput().left(4096)).trimmed();
+        return common::makeError(QStringLiteral("disk-full"),
+                                 said.isEmpty() ? common::writeFailureText(ENOSPC, workDir) : said);
+    }
     if (child.exitCode() != 0)
         return unreadable(name, QStringLiteral("转换程序失败（退出码 %1）").arg(child.exitCode()));
     return readConverted(output.fileName(), name);
@@ -302,6 +311,11 @@ int AccessImport::runConverter(const QStringList& arguments, int messageFd)
         return 1;
     }
     if (const auto written = writeConverted(arguments[1], *rows); !written) {
+        // A full disk is the data folder's fault, not the user's file's.
+        if (written.error().code == QStringLiteral("disk-full")) {
+            say(written.error().message);
+            return CONVERTER_DISK_FULL;
+        }
         say(unreadable(arguments[2], written.error().message).message);
         return 1;
     }

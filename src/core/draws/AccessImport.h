@@ -15,6 +15,8 @@ inline constexpr const char* ACCESS_CONVERTER_NAME = "yaolan-access-convert";
 inline constexpr int ACCESS_CONVERT_TIMEOUT_MS = 60000;
 /// More rows than this are refused: the draw history has a few thousand, and every row costs memory.
 inline constexpr qsizetype ACCESS_ROW_LIMIT = 1000000;
+/// The converter's exit status when it could not write its answer because the disk is full.
+inline constexpr int CONVERTER_DISK_FULL = 3;
 
 /// Reads the table "ssqtable" (id, qihao, riqi, hong, lan) of an Access (Jet) file with libmdb.
 /// The database password of such files only guards Access's own front end; libmdb reads the pages
@@ -49,7 +51,8 @@ public:
 
     /// The helper's whole work: `arguments` are INPUT OUTPUT SHOWN-NAME. Limits its own resources, writes
     /// the rows of INPUT into the empty SQLite file OUTPUT and gives 0; on a refusal writes the message
-    /// to `messageFd` and gives 1; a usage error gives 2.
+    /// to `messageFd` and gives 1; a usage error gives 2; a full disk gives CONVERTER_DISK_FULL (its
+    /// message naming the folder).
     static int runConverter(const QStringList& arguments, int messageFd);
 };
 

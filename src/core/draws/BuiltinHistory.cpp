@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/draws/DrawCheck.h"
 #include "core/draws/DrawCsv.h"
 
 namespace draws {
@@ -14,7 +15,7 @@ QByteArray BuiltinHistory::csv()
 
 common::Result<QList<DrawRecord>> BuiltinHistory::draws()
 {
-    return DrawCsv::parse(csv());
+    return DrawCsv::parse(csv(), HISTORY_ROW_LIMIT);
 }
 
 } // namespace draws

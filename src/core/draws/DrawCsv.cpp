@@ -8,13 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArrayView>
+#include <optional>
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QFile>
 #include <QSet>
 #include <QTime>
 
+#include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawCheck.h"
 
@@ -22,47 +24,81 @@ namespace draws {
 
 namespace {
 
-constexpr int kMaxCsvBytes = 64 * 1024 * 1024;
-
 common::Error rowError(qsizetype line, const QString& problem)
 {
     return common::makeError(QStringLiteral("bad-row"), QStringLiteral("CSV 第 %1 行格式错误：").arg(line) + problem);
 }
 
-} // namespace
-
-common::Result<QList<DrawRecord>> DrawCsv::parse(const QByteArray& content)
+/// Reads the CSV line by line, whatever the pieces the text arrives in.
+class CsvReader
 {
-    // Lines and fields are views into `content`, and a line's fields are counted before any is copied:
-    // memory follows the rows kept, not the separators an input holds.
-    qsizetype lineNumber = 0;
-    qsizetype at = 0;
-    const auto nextLine = [&](QByteArrayView& line) {
-        if (at > content.size())
-            return false;
-        qsizetype end = content.indexOf('\n', at);
-        if (end < 0)
-            end = content.size();
-        line = QByteArrayView(content).sliced(at, end - at);
+public:
+    explicit CsvReader(qsizetype maxRows) : m_maxRows(maxRows) {}
+
+    /// Takes the next piece of the file; false once the file is refused (error() says why).
+    bool feed(QByteArrayView piece)
+    {
+        while (!m_error && !piece.isEmpty()) {
+            const qsizetype newline = piece.indexOf('\n');
+            const QByteArrayView part = newline < 0 ? piece : piece.first(newline);
+            if (m_pending.size() + part.size() > MAX_PENDING) {
+                m_error = rowError(m_lineNumber + 1, QStringLiteral("行长超过 %1 字节").arg(DrawCsv::MAX_LINE_BYTES));
+                return false;
+            }
+            if (newline < 0) {
+                m_pending.append(part);
+                return true;
+            }
+            if (m_pending.isEmpty()) {
+                takeLine(part);
+            } else {
+                m_pending.append(part);
+                takeLine(m_pending);
+                m_pending.clear();
+            }
+            piece = piece.sliced(newline + 1);
+        }
+        return !m_error;
+    }
+
+    /// The file ended; the rows, or why the file is refused.
+    common::Result<QList<DrawRecord>> finish()
+    {
+        if (!m_error && (!m_pending.isEmpty() || m_lineNumber == 0))
+            takeLine(m_pending);
+        if (m_error)
+            return *m_error;
+        return std::move(m_rows);
+    }
+
+private:
+    // One byte for a CR before the LF.
+    static constexpr qsizetype MAX_PENDING = DrawCsv::MAX_LINE_BYTES + 1;
+
+    void takeLine(QByteArrayView line)
+    {
+        ++m_lineNumber;
         if (line.endsWith('\r'))
             line.chop(1);
-        at = end + 1;
-        ++lineNumber;
-        return true;
-    };
-    QByteArrayView line;
-    if (!nextLine(line) || line != HEADER)
-        return common::makeError(QStringLiteral("csv-header"),
-                                 QStringLiteral("CSV 第 1 行应为表头 ") + QString::fromLatin1(HEADER));
-    QList<DrawRecord> rows;
-    QSet<QString> issues;
-    const QTime drawTime(20, 30, 1);
-    while (nextLine(line)) {
+        if (m_lineNumber == 1) {
+            if (line != DrawCsv::HEADER)
+                m_error = common::makeError(QStringLiteral("csv-header"), QStringLiteral("CSV 第 1 行应为表头 ") +
+                                                                              QString::fromLatin1(DrawCsv::HEADER));
+            return;
+        }
         if (line.trimmed().isEmpty())
-            continue;
+            return;
+        if (m_rows.size() >= m_maxRows) {
+            m_error = common::makeError(
+                QStringLiteral("too-large"),
+                QStringLiteral("CSV 文件的开奖记录超过 %1 条，不可能是真实的开奖历史").arg(m_maxRows));
+            return;
+        }
         const qsizetype commas = line.count(',');
-        if (commas != 3)
-            return rowError(lineNumber, QStringLiteral("应有 4 个字段，实有 %1 个").arg(commas + 1));
+        if (commas != 3) {
+            m_error = rowError(m_lineNumber, QStringLiteral("应有 4 个字段，实有 %1 个").arg(commas + 1));
+            return;
+        }
         QByteArrayView fields[4];
         qsizetype from = 0;
         for (int f = 0; f < 4; ++f) {
@@ -70,40 +106,53 @@ common::Result<QList<DrawRecord>> DrawCsv::parse(const QByteArray& content)
             fields[f] = line.sliced(from, comma - from);
             from = comma + 1;
         }
-        const QDate date = QDate::fromString(
-            QString::fromLatin1(fields[1].first(std::min<qsizetype>(fields[1].size(), 16))), u"yyyy-MM-dd");
-        if (!date.isValid())
-            return rowError(lineNumber, QStringLiteral("日期无效：") + QString::fromUtf8(fields[1].first(
-                                                                           std::min<qsizetype>(fields[1].size(), 64))));
+        const QDate date = QDate::fromString(QString::fromLatin1(fields[1]), u"yyyy-MM-dd");
+        if (!date.isValid()) {
+            m_error =
+                rowError(m_lineNumber, QStringLiteral("日期无效：") + common::clipped(QString::fromUtf8(fields[1])));
+            return;
+        }
         DrawRecord r;
-        r.id = static_cast<int>(rows.size()) + 1;
+        r.id = static_cast<int>(m_rows.size()) + 1;
         r.qihao = QString::fromUtf8(fields[0]);
-        r.riqi = common::toOleDate(QDateTime(date, drawTime));
+        r.riqi = common::toOleDate(QDateTime(date, QTime(20, 30, 1)));
         r.hong = QString::fromUtf8(fields[2]);
         r.lan = QString::fromUtf8(fields[3]);
-        const QString problem = drawRecordProblem(r);
-        if (!problem.isEmpty())
-            return rowError(lineNumber, problem);
-        if (issues.contains(r.qihao))
-            return rowError(lineNumber, QStringLiteral("期号重复：") + r.qihao);
-        issues.insert(r.qihao);
-        rows.append(std::move(r));
+        if (const QString problem = drawRecordProblem(r); !problem.isEmpty()) {
+            m_error = rowError(m_lineNumber, problem);
+            return;
+        }
+        if (m_issues.contains(r.qihao)) {
+            m_error = rowError(m_lineNumber, QStringLiteral("期号重复：") + r.qihao);
+            return;
+        }
+        m_issues.insert(r.qihao);
+        m_rows.append(std::move(r));
     }
-    return rows;
+
+    qsizetype m_maxRows;
+    qsizetype m_lineNumber = 0;
+    QByteArray m_pending;
+    QList<DrawRecord> m_rows;
+    QSet<QString> m_issues;
+    std::optional<common::Error> m_error;
+};
+
+} // namespace
+
+common::Result<QList<DrawRecord>> DrawCsv::parse(const QByteArray& content, qsizetype maxRows)
+{
+    CsvReader reader(maxRows);
+    reader.feed(content);
+    return reader.finish();
 }
 
-common::Result<QList<DrawRecord>> DrawCsv::readFile(const QString& path)
+common::Result<QList<DrawRecord>> DrawCsv::readFile(const QString& path, qsizetype maxRows)
 {
-    const auto notRegular = [&] {
-        return common::makeError(QStringLiteral("io"), QStringLiteral("不是普通文件，无法导入：") + path);
-    };
     // A device, pipe or folder is refused before it is opened: /dev/zero never ends, and opening a pipe
     // nobody writes would wait forever. The check is repeated on the opened descriptor, which is what is read.
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return notRegular();
+    if (auto refused = common::checkInputFile(path, path))
+        return *refused;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return common::makeError(
@@ -114,15 +163,22 @@ common::Result<QList<DrawRecord>> DrawCsv::readFile(const QString& path)
         ::close(fd);
         return common::makeError(QStringLiteral("io"), QStringLiteral("无法读取文件 ") + path);
     }
+    struct stat info
+    {
+    };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return notRegular();
-    if (info.st_size > kMaxCsvBytes)
-        return common::makeError(QStringLiteral("too-large"), QStringLiteral("CSV 文件过大：") + path);
-    // Read at most one byte past the limit, in case the file grew since it was measured.
-    const QByteArray content = file.read(kMaxCsvBytes + 1);
-    if (content.size() > kMaxCsvBytes)
-        return common::makeError(QStringLiteral("too-large"), QStringLiteral("CSV 文件过大：") + path);
-    return parse(content);
+        return common::makeError(QStringLiteral("io"), QStringLiteral("不是普通文件，无法导入：") + path);
+    CsvReader reader(maxRows);
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0)
+            return common::makeError(QStringLiteral("io"),
+                                     QStringLiteral("无法读取文件 %1：%2").arg(path, file.errorString()));
+        if (n == 0 || !reader.feed(QByteArrayView(buffer).first(n)))
+            break;
+    }
+    return reader.finish();
 }
 
 QByteArray DrawCsv::format(const QList<DrawRecord>& rows)

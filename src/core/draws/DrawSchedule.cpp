@@ -1,5 +1,7 @@
 #include "core/draws/DrawSchedule.h"
 
+#include <algorithm>
+
 #include "core/common/OleDateTime.h"
 
 namespace draws::schedule {
@@ -30,6 +32,22 @@ bool isDrawDay(const QDate& date)
     default:
         return false;
     }
+}
+
+int drawDaysBetween(const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid())
+        return 0;
+    // Days of one weekday in [a, b]: from the first such day on, one every seven days.
+    const auto weekdaysIn = [&to](const QDate& a, int weekday) -> int {
+        const QDate first = a.addDays((weekday - a.dayOfWeek() + 7) % 7);
+        return first > to ? 0 : static_cast<int>(first.daysTo(to) / 7) + 1;
+    };
+    const QDate start = std::max(from, firstDrawDate());
+    if (start > to)
+        return 0;
+    return weekdaysIn(start, Qt::Sunday) + weekdaysIn(start, Qt::Thursday) +
+           weekdaysIn(std::max(start, kFirstTuesdayDraw), Qt::Tuesday);
 }
 
 QDate nextDrawDayAfter(const QDate& date)

@@ -25,6 +25,10 @@ inline constexpr int LONGEST_GAP_DAYS = 60;
 /// draw.
 bool isDrawDay(const QDate& date);
 
+/// How many draw days lie in [from, to], both included (0 when `to` is before `from` or a date is invalid).
+/// Counted by arithmetic, not day by day.
+int drawDaysBetween(const QDate& from, const QDate& to);
+
 /// The first draw day strictly after `date` (invalid for an invalid date).
 QDate nextDrawDayAfter(const QDate& date);
 

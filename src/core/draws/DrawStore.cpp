@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
 
@@ -19,8 +20,11 @@ namespace {
 // is still opened, read-only.)
 common::Status openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite)
 {
-    if (!QFileInfo(file).isFile())
+    if (common::pathKind(file) == common::PathKind::Missing)
         return common::makeError(QStringLiteral("missing"), QStringLiteral("开奖数据库不存在：") + file);
+    // A link, folder, FIFO or device is named for what it is; a connection that may write never opens it.
+    if (auto refused = common::checkDatabasePath(file, QStringLiteral("开奖数据库")))
+        return *refused;
     if (!db.open(file, mode, 15000))
         return db.error(QStringLiteral("打开开奖数据库失败"));
     return common::Done{};
@@ -77,7 +81,7 @@ common::Status DrawStore::readLatest()
 Freshness DrawStore::checkFreshness(const QDate& today)
 {
     m_lastError.reset();
-    if (!QFileInfo::exists(m_databaseFile))
+    if (common::pathKind(m_databaseFile) == common::PathKind::Missing)
         return Freshness::Missing;
     if (auto read = readLatest(); !read) {
         m_lastError = read.error();

@@ -1,6 +1,7 @@
 #include "core/draws/PackageInstaller.h"
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 #include <sqlite3.h>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "core/common/FileCheck.h"
 #include "core/common/SqliteDb.h"
 #include "core/draws/AccessImport.h"
 #include "core/draws/BuiltinHistory.h"
@@ -66,6 +68,14 @@ common::Error ioError(const QString& what)
     return makeError(QStringLiteral("io"), what);
 }
 
+/// A write into `folder` that failed with `errnoValue`: "disk-full" when the disk is full, else "io".
+common::Error writeFailed(int errnoValue, const QString& folder)
+{
+    const bool full = errnoValue == ENOSPC || errnoValue == EDQUOT;
+    return makeError(full ? QStringLiteral("disk-full") : QStringLiteral("io"),
+                     common::writeFailureText(errnoValue, folder));
+}
+
 /// Copies the archive's "ssq.mde" into `target` (an open, empty file).
 common::Status extractEntry(const QString& zipPath, QFile& target)
 {
@@ -82,8 +92,9 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
         const char* raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         const QString name = QString::fromUtf8(raw ? raw : "");
         if (isUnsafeEntryName(name))
-            return makeError(QStringLiteral("unsafe-entry"),
-                             QStringLiteral("数据包 %1 含有不安全的文件名：%2").arg(packageName, name));
+            return makeError(
+                QStringLiteral("unsafe-entry"),
+                QStringLiteral("数据包 %1 含有不安全的文件名：%2").arg(packageName, common::clipped(name)));
     }
 
     const zip_int64_t index = zip_name_locate(archive.get(), PACKAGE_ENTRY_NAME, ZIP_FL_ENC_RAW);
@@ -121,13 +132,12 @@ common::Status extractEntry(const QString& zipPath, QFile& target)
         // The declared size was checked; this guards against an entry that inflates past it.
         if (total > stat.size)
             return unreadable(QStringLiteral("解压后的大小与记录的大小不符"));
-        if (target.write(buffer.data(), n) != n)
-            return ioError(QStringLiteral("无法写入临时文件 %1：%2").arg(target.fileName(), target.errorString()));
+        // Written straight to the descriptor, so a full disk is told by its errno, not a buffered guess.
+        if (const int failed = common::writeAll(target.handle(), buffer.data(), n))
+            return writeFailed(failed, QFileInfo(target.fileName()).absolutePath());
     }
     if (total != stat.size)
         return unreadable(QStringLiteral("解压后的大小与记录的大小不符"));
-    if (!target.flush())
-        return ioError(QStringLiteral("无法写入临时文件 %1：%2").arg(target.fileName(), target.errorString()));
     return common::Done{};
 }
 
@@ -157,21 +167,10 @@ bool backupInto(sqlite3* from, sqlite3* to, QString* why, const std::atomic<bool
     return false;
 }
 
-/// Empties a damaged database file in place (SQLite's documented recovery for a corrupt file).
-bool resetDatabase(sqlite3* db)
-{
-    int unused = 0;
-    if (sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 1, &unused) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_RESET_DATABASE, 0, &unused);
-    return ok;
-}
-
 } // namespace
 
-PackageInstaller::PackageInstaller(app::AppPaths paths)
-    : m_paths(std::move(paths)), m_converter(AccessImport::defaultConverter())
+PackageInstaller::PackageInstaller(app::AppPaths paths, const QDateTime& now)
+    : m_paths(std::move(paths)), m_now(now), m_converter(AccessImport::defaultConverter())
 {
 }
 
@@ -188,15 +187,17 @@ QString PackageInstaller::databaseFile() const
 
 common::Result<ImportSummary> PackageInstaller::installPackage(const QString& zipPath) const
 {
-    if (!QFileInfo(zipPath).isFile())
+    if (common::targetKind(zipPath) == common::PathKind::Missing)
         return ioError(QStringLiteral("找不到数据包 ") + zipPath);
+    if (auto refused = common::checkInputFile(zipPath, QStringLiteral("数据包 ") + zipPath))
+        return *refused;
     removeStaleTempFiles(m_paths);
     // The unpacked Access file stays inside the data root; QTemporaryFile removes it on every path, and
     // the next import or start removes it after a kill.
     QDir().mkpath(m_paths.updateDir);
     QTemporaryFile unpacked(m_paths.updateDir + QStringLiteral("ssq-XXXXXX.mde"));
     if (!unpacked.open())
-        return ioError(QStringLiteral("无法在 %1 建立临时文件：%2").arg(m_paths.updateDir, unpacked.errorString()));
+        return writeFailed(errno, m_paths.updateDir);
     claimTempFile(unpacked.handle());
     if (const auto extracted = extractEntry(zipPath, unpacked); !extracted)
         return extracted.error();
@@ -207,6 +208,9 @@ common::Result<ImportSummary> PackageInstaller::installPackage(const QString& zi
 
 common::Result<ImportSummary> PackageInstaller::installAccessFile(const QString& path) const
 {
+    // Told here, in words, rather than by the converter's failure to read what it was handed.
+    if (auto refused = common::checkInputFile(path, QStringLiteral("Access 数据库 ") + path))
+        return *refused;
     return installAccess(path, QFileInfo(path).fileName());
 }
 
@@ -221,7 +225,7 @@ common::Result<ImportSummary> PackageInstaller::installAccess(const QString& pat
 
 common::Result<ImportSummary> PackageInstaller::installCsv(const QString& path) const
 {
-    const auto rows = DrawCsv::readFile(path);
+    const auto rows = DrawCsv::readFile(path, mostPlausibleDraws(m_now.date()));
     if (!rows)
         return rows.error();
     return installDraws(*rows);
@@ -245,63 +249,72 @@ common::Result<ImportSummary> PackageInstaller::installFile(const QString& path)
     if (suffix == u"csv")
         return installCsv(path);
     return makeError(QStringLiteral("unknown-format"),
-                     QStringLiteral("无法识别的文件类型（应为 .zip、.mde、.mdb 或 .csv）：") + path);
+                     QStringLiteral("无法识别的文件类型（应为 .zip、.mde、.mdb 或 .csv）：") +
+                         common::clipped(path, 200));
 }
 
 common::Status PackageInstaller::writeDatabase(const QString& file, const QList<DrawRecord>& rows)
 {
     common::SqliteDb db;
-    const auto failed = [&](const QString& what) {
-        return ioError(QStringLiteral("无法写入新的开奖数据库 %1：%2").arg(file, what));
-    };
+    // A full disk says so and names the folder (SqliteDb::error).
+    const auto failed = [&] { return db.error(QStringLiteral("无法写入新的开奖数据库 ") + file); };
     if (!db.open(file, common::SqliteDb::Mode::ReadWriteCreate))
-        return failed(db.lastError());
+        return failed();
     // A fresh file that is thrown away on any failure needs no journal; the caller syncs it once at the end.
     if (!db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;") ||
         !db.exec(DRAW_TABLE_SQL))
-        return failed(db.lastError());
+        return failed();
     common::SqliteTransaction tx(db);
     auto insert = db.prepare("INSERT INTO ssqtable (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
     if (!tx.isActive() || !insert.isValid())
-        return failed(db.lastError());
+        return failed();
     for (const auto& r : rows) {
         insert.reset();
         insert.bind(1, r.id).bind(2, r.qihao).bind(3, r.riqi).bind(4, r.hong).bind(5, r.lan);
         if (!insert.run())
-            return failed(db.lastError());
+            return failed();
     }
     if (!tx.commit())
-        return failed(db.lastError());
+        return failed();
     return common::Done{};
 }
 
 common::Result<ImportSummary> PackageInstaller::installDraws(const QList<DrawRecord>& rows) const
 {
-    auto summary = checkDraws(rows);
-    if (!summary)
-        return summary;
+    const auto history = plausibleHistory(rows, m_now.date());
+    if (!history)
+        return history.error();
+    // Refused before anything is written beside it.
+    const QString target = databaseFile();
+    if (auto refused = common::checkDatabasePath(target, QStringLiteral("开奖数据库")))
+        return *refused;
 
     removeStaleTempFiles(m_paths);
-    const QString target = databaseFile();
     QTemporaryFile fresh(m_paths.sqlDataDir + QStringLiteral("ssq.db.XXXXXX.new"));
     if (!fresh.open())
-        return ioError(QStringLiteral("无法在 %1 建立新的开奖数据库：%2").arg(m_paths.sqlDataDir, fresh.errorString()));
+        return writeFailed(errno, m_paths.sqlDataDir);
     claimTempFile(fresh.handle());
-    if (const auto written = writeDatabase(fresh.fileName(), rows); !written)
+    if (const auto written = writeDatabase(fresh.fileName(), *history); !written)
         return written.error();
     if (m_stop && m_stop->load())
         return common::makeError(QStringLiteral("cancelled"), QStringLiteral("开奖数据库未替换：安装已取消"));
-    if (const auto copied = copyIntoDatabase(fresh.fileName(), target, m_stop); !copied)
+    if (const auto copied = copyIntoDatabase(fresh.fileName(), target); !copied)
         return copied.error();
-    return summary;
+    return ImportSummary{static_cast<int>(history->size()), history->first().qihao, history->last().qihao};
 }
 
-common::Status PackageInstaller::copyIntoDatabase(const QString& source, const QString& target,
-                                                  const std::atomic<bool>* stop)
+common::Status PackageInstaller::copyIntoDatabase(const QString& source, const QString& target) const
 {
-    const auto failed = [&](const QString& what) {
-        return ioError(QStringLiteral("无法替换开奖数据库 %1：%2").arg(target, what));
-    };
+    const QString what = QStringLiteral("无法替换开奖数据库 ") + target;
+    const auto failed = [&](const QString& why) { return ioError(what + QStringLiteral("：") + why); };
+    // A link is never followed and a folder, FIFO or device never opened: SQLite would write through them.
+    if (auto refused = common::checkDatabasePath(target, QStringLiteral("开奖数据库")))
+        return *refused;
+    // A file that is not a database keeps its bytes: it goes aside, and the copy goes into a new file.
+    if (common::holdsOtherThanDatabase(target)) {
+        if (const auto moved = common::moveDamagedAside(target, m_now.toLocalTime()); !moved)
+            return moved.error();
+    }
     common::SqliteDb from;
     if (!from.open(source, common::SqliteDb::Mode::ReadOnly))
         return failed(from.lastError());
@@ -310,17 +323,23 @@ common::Status PackageInstaller::copyIntoDatabase(const QString& source, const Q
     // left by a killed writer first, so that journal can never be applied to pages it was not made for.
     common::SqliteDb to;
     if (!to.open(target, common::SqliteDb::Mode::ReadWriteCreate))
-        return failed(to.lastError());
+        return to.error(what);
     QString why;
-    if (backupInto(from.handle(), to.handle(), &why, stop))
+    if (backupInto(from.handle(), to.handle(), &why, m_stop))
         return common::Done{};
-    // A file that is not a database at all (or a badly damaged one) cannot take a backup; SQLite can empty
-    // it through its own pager, after which the copy starts from nothing.
     const int code = sqlite3_extended_errcode(to.handle()) & 0xff;
+    if (code == SQLITE_FULL)
+        return to.error(what);
     if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
         return failed(why);
-    if (!resetDatabase(to.handle()) || !backupInto(from.handle(), to.handle(), &why, stop))
-        return failed(why.isEmpty() ? to.lastError() : why);
+    // A database too damaged to take the copy: kept aside as it is, like a file that is none.
+    to.close();
+    if (const auto moved = common::moveDamagedAside(target, m_now.toLocalTime()); !moved)
+        return moved.error();
+    if (!to.open(target, common::SqliteDb::Mode::ReadWriteCreate))
+        return to.error(what);
+    if (!backupInto(from.handle(), to.handle(), &why, m_stop))
+        return (sqlite3_extended_errcode(to.handle()) & 0xff) == SQLITE_FULL ? to.error(what) : failed(why);
     return common::Done{};
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 
 namespace plans {
@@ -42,10 +43,36 @@ PlanStore::PlanStore(app::AppPaths paths, const QDateTime& now, int busyTimeoutM
     : m_paths(std::move(paths)), m_databaseFile(m_paths.planDir + QStringLiteral("plan.db")),
       m_busyTimeoutMs(busyTimeoutMs)
 {
-    if (!m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, busyTimeoutMs))
-        m_openStatus = m_db.error(QStringLiteral("打开方案库失败"));
-    else
-        m_openStatus = ensureTables(now);
+    m_openStatus = openFile(now);
+}
+
+common::Status PlanStore::openFile(const QDateTime& now)
+{
+    // SQLite would follow a link and write into whatever it points at, or fail on a folder or a FIFO.
+    if (auto refused = common::checkDatabasePath(m_databaseFile, QStringLiteral("方案数据库")))
+        return *refused;
+    // The user's bytes are kept: a file that is not a database goes aside, and a new one takes its place.
+    if (common::holdsOtherThanDatabase(m_databaseFile)) {
+        const auto moved = common::moveDamagedAside(m_databaseFile, now);
+        if (!moved)
+            return moved.error();
+        m_movedAside = *moved;
+    }
+    if (!m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, m_busyTimeoutMs))
+        return m_db.error(QStringLiteral("打开方案库失败"));
+    auto ensured = ensureTables(now);
+    const int code = m_db.lastErrorCode() & 0xff;
+    if (ensured || !m_movedAside.isEmpty() || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT))
+        return ensured;
+    // A database too damaged to read its catalogue is kept aside as it is, like a file that is none.
+    m_db.close();
+    const auto moved = common::moveDamagedAside(m_databaseFile, now);
+    if (!moved)
+        return moved.error();
+    m_movedAside = *moved;
+    if (!m_db.open(m_databaseFile, common::SqliteDb::Mode::ReadWriteCreate, m_busyTimeoutMs))
+        return m_db.error(QStringLiteral("打开方案库失败"));
+    return ensureTables(now);
 }
 
 common::Result<bool> PlanStore::tableExists(const char* name)

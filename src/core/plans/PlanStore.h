@@ -56,8 +56,12 @@ public:
     const app::AppPaths& paths() const { return m_paths; }
     const QString& databaseFile() const { return m_databaseFile; }
     bool isOpen() const { return m_db.isOpen(); }
-    /// Why the constructor could not open the file or make its tables; ok when it could.
+    /// Why the constructor could not open the file or make its tables; ok when it could. A plan.db that is a
+    /// symbolic link, a folder, a FIFO or a device is never opened ("not-regular").
     const common::Status& openStatus() const { return m_openStatus; }
+    /// Where the constructor moved a plan.db that was not a database (or too damaged to read) before it made
+    /// a new one: "plan.db.damaged-<yyyyMMdd-HHmmss>" beside it; empty when it moved nothing.
+    const QString& movedAside() const { return m_movedAside; }
 
     /// Creates planTable and sysTable when missing; only a newly created sysTable gets its row
     /// (updatetime = now - 8 days, opentime = now).
@@ -128,6 +132,9 @@ public:
     qint64 lastInsertId() const { return m_db.lastInsertRowId(); }
 
 private:
+    /// The constructor's work: refuses what is not a regular file, moves a damaged file aside, opens and
+    /// ensures the tables.
+    common::Status openFile(const QDateTime& now);
     common::Result<bool> tableExists(const char* name);
     /// Runs one prepared write in a transaction of its own, rolled back when it fails; `what` names it in
     /// the error.
@@ -139,6 +146,7 @@ private:
     QString m_databaseFile;
     common::SqliteDb m_db;
     common::Status m_openStatus = common::Done{};
+    QString m_movedAside;
     int m_busyTimeoutMs = BUSY_TIMEOUT_MS;
     qint64 m_textLimitBytes = TEXT_LIMIT_BYTES;
 };

@@ -69,9 +69,10 @@ StartupChain::StartupChain(AppContext& context, QWidget* window, Options options
     m_updateJob = makeJob(QStringLiteral("updateJob"), QString());
 
     if (!m_options.install) {
-        m_options.install = [paths = context.paths()](const QString& package,
-                                                      const common::TaskControl& control) -> common::Status {
-            draws::PackageInstaller installer(paths);
+        // The clock is read when the install runs: the window may have been open for days.
+        m_options.install = [paths = context.paths(), app = &m_context](
+                                const QString& package, const common::TaskControl& control) -> common::Status {
+            draws::PackageInstaller installer(paths, app->now());
             installer.setStopFlag(control.stopFlag());
             const auto installed = installer.installPackage(package);
             if (!installed)
@@ -80,8 +81,8 @@ StartupChain::StartupChain(AppContext& context, QWidget* window, Options options
         };
     }
     if (!m_options.installBuiltin && !m_options.withoutBuiltin) {
-        m_options.installBuiltin = [paths = context.paths()](const common::TaskControl& control) {
-            draws::PackageInstaller installer(paths);
+        m_options.installBuiltin = [paths = context.paths(), app = &m_context](const common::TaskControl& control) {
+            draws::PackageInstaller installer(paths, app->now());
             installer.setStopFlag(control.stopFlag());
             return installer.installBuiltin();
         };

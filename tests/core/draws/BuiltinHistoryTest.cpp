@@ -33,7 +33,7 @@ TEST(BuiltinHistory, IsAWellFormedHistoryInIssueAndDateOrder)
 TEST(BuiltinHistory, InstallsAsTheDrawDatabase)
 {
     testsupport::TempDataRoot root;
-    const auto installed = draws::PackageInstaller(root.paths).installBuiltin();
+    const auto installed = draws::PackageInstaller(root.paths, testsupport::installMoment()).installBuiltin();
     ASSERT_TRUE(installed.ok()) << installed.error().message.toStdString();
     const auto rows = valueOf(draws::DrawStore(root.paths).allDraws());
     // The program carries the repository's history file.

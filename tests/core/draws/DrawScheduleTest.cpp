@@ -97,3 +97,23 @@ TEST(DrawSchedule, IssueAfterRefusesWhatIsNoIssue)
     EXPECT_FALSE(schedule::issueAfter(u"2014034", QDate()));
     EXPECT_EQ(schedule::issueAfter(u"2014034", QDate(2014, 3, 25)).value_or(u""_s), u"2014035"_s);
 }
+
+TEST(DrawSchedule, DrawDaysBetweenCountsAsADayByDayWalkDoes)
+{
+    const auto walked = [](const QDate& from, const QDate& to) {
+        int n = 0;
+        for (QDate d = from; d <= to; d = d.addDays(1))
+            n += schedule::isDrawDay(d) ? 1 : 0;
+        return n;
+    };
+    const std::pair<QDate, QDate> ranges[] = {
+        {QDate(2003, 1, 1), QDate(2003, 12, 31)},  {QDate(2004, 1, 1), QDate(2004, 12, 31)},
+        {QDate(2004, 8, 23), QDate(2004, 8, 24)},  {QDate(2020, 3, 12), QDate(2020, 3, 12)},
+        {QDate(2020, 3, 13), QDate(2020, 3, 14)},  {QDate(2000, 1, 1), QDate(2026, 12, 14)},
+        {QDate(2026, 12, 14), QDate(2026, 12, 1)},
+    };
+    for (const auto& [from, to] : ranges) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString() + " to " + to.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(schedule::drawDaysBetween(from, to), walked(from, to));
+    }
+}

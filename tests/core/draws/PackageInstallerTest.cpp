@@ -112,7 +112,7 @@ public:
 
 TEST_F(PackageInstallerTest, RealHistoryCsvRoundTripsByteForByte)
 {
-    const auto summary = PackageInstaller(root.paths).installCsv(realDrawsCsv());
+    const auto summary = PackageInstaller(root.paths, installMoment()).installCsv(realDrawsCsv());
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(summary->rows, 3493);
     EXPECT_EQ(summary->firstIssue, u"2003001");
@@ -125,7 +125,7 @@ TEST_F(PackageInstallerTest, RealHistoryCsvRoundTripsByteForByte)
 TEST_F(PackageInstallerTest, FullHistoryAccessFileKeepsEveryRowAndItsRawDate)
 {
     const QString mde = accessFixture(QStringLiteral("ssq-full.mde"));
-    const auto summary = PackageInstaller(root.paths).installFile(mde);
+    const auto summary = PackageInstaller(root.paths, installMoment()).installFile(mde);
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(summary->rows, 3493);
     const auto stored = storedDraws();
@@ -146,8 +146,8 @@ TEST_F(PackageInstallerTest, FullHistoryAccessFileKeepsEveryRowAndItsRawDate)
 
 TEST_F(PackageInstallerTest, SamplePackageReplacesTheDatabase)
 {
-    const auto summary =
-        PackageInstaller(root.paths).installPackage(testDataDir() + QStringLiteral("/access/ssq-small.zip"));
+    const auto summary = PackageInstaller(root.paths, installMoment())
+                             .installPackage(testDataDir() + QStringLiteral("/access/ssq-small.zip"));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(summary->rows, 30);
     EXPECT_EQ(summary->firstIssue, u"2003001");
@@ -161,7 +161,8 @@ TEST_F(PackageInstallerTest, SamplePackageReplacesTheDatabase)
 TEST_F(PackageInstallerTest, InstallsIntoAnEmptyDataRoot)
 {
     QFile::remove(root.drawDatabase());
-    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("three.csv"), 3));
+    const auto summary =
+        PackageInstaller(root.paths, installMoment()).installFile(csvWith(QStringLiteral("three.csv"), 3));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 3));
 }
@@ -175,7 +176,8 @@ TEST_F(PackageInstallerTest, ImportOverAHotJournalKeepsOnlyTheNewHistory)
     const QString journal = root.drawDatabase() + QStringLiteral("-journal");
     ASSERT_GT(QFileInfo(journal).size(), 0) << "the killed writer left no journal";
 
-    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("ten.csv"), 10));
+    const auto summary =
+        PackageInstaller(root.paths, installMoment()).installFile(csvWith(QStringLiteral("ten.csv"), 10));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 10));
@@ -191,13 +193,108 @@ TEST_F(PackageInstallerTest, ImportOverAHotJournalKeepsOnlyTheNewHistory)
     EXPECT_EQ(stored.last().qihao, next.qihao);
 }
 
-TEST_F(PackageInstallerTest, ReplacesADatabaseFileThatIsNotADatabase)
+TEST_F(PackageInstallerTest, AFileThatIsNotADatabaseIsMovedAsideNeverEmptied)
 {
-    writeFile(root.drawDatabase(), QByteArray(10000, 'g'));
-    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("four.csv"), 4));
+    const QByteArray userBytes(10000, 'g');
+    writeFile(root.drawDatabase(), userBytes);
+    writeFile(root.drawDatabase() + QStringLiteral("-journal"), "a journal that belongs to it");
+    const auto summary =
+        PackageInstaller(root.paths, installMoment()).installFile(csvWith(QStringLiteral("four.csv"), 4));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     EXPECT_EQ(integrityOf(root.drawDatabase()).toStdString(), "ok");
     EXPECT_EQ(storedDraws(), realDraws().mid(0, 4));
+    // The user's bytes are kept beside, named for the moment, and the journal went with them.
+    // Named for the moment on the machine's own clock.
+    const QString aside =
+        root.drawDatabase() + QStringLiteral(".damaged-") + installMoment().toLocalTime().toString(u"yyyyMMdd-HHmmss");
+    EXPECT_EQ(fileBytes(aside), userBytes);
+    EXPECT_EQ(fileBytes(aside + QStringLiteral("-journal")), "a journal that belongs to it");
+    EXPECT_FALSE(QFileInfo::exists(root.drawDatabase() + QStringLiteral("-journal")));
+}
+
+struct NotAFileCase
+{
+    const char* name;
+    const char* kind;
+    bool keepDatabase; // the case moves the database itself
+    std::function<void(const QString& at, const QString& outside)> make;
+};
+
+const NotAFileCase kNotAFile[] = {
+    {"link to a file that is not a database", "符号链接", false,
+     [](const QString& at, const QString& outside) {
+         writeFile(outside, "the user's notes, not a database\n");
+         ASSERT_TRUE(QFile::link(outside, at));
+     }},
+    {"link to a draw database", "符号链接", true,
+     [](const QString& at, const QString& outside) {
+         ASSERT_TRUE(QFile::rename(at, outside));
+         ASSERT_TRUE(QFile::link(outside, at));
+     }},
+    {"dangling link", "符号链接", false,
+     [](const QString& at, const QString& outside) { ASSERT_TRUE(QFile::link(outside, at)); }},
+    {"folder", "文件夹", false, [](const QString& at, const QString&) { ASSERT_TRUE(QDir().mkpath(at)); }},
+    {"named pipe", "命名管道", false,
+     [](const QString& at, const QString&) { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0); }},
+};
+
+TEST_F(PackageInstallerTest, ADatabasePathThatIsNoRegularFileIsRefusedAndNothingWrittenThroughIt)
+{
+    const QString csv = csvWith(QStringLiteral("three.csv"), 3);
+    int n = 0;
+    for (const auto& c : kNotAFile) {
+        SCOPED_TRACE(c.name);
+        TempDataRoot other;
+        writeDrawDatabase(other.paths, realDraws().mid(0, 2));
+        const QString at = other.drawDatabase();
+        const QString outside = inputs.filePath(QStringLiteral("outside-%1.db").arg(++n));
+        if (!c.keepDatabase) {
+            ASSERT_TRUE(QFile::remove(at));
+        }
+        c.make(at, outside);
+        ASSERT_FALSE(HasFailure());
+        const QByteArray outsideBefore = fileBytes(outside);
+        // Names only: reading a FIFO with no writer would never end.
+        const auto namesIn = [&other] {
+            return QDir(other.paths.sqlDataDir)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        const QStringList before = namesIn();
+
+        const auto result = PackageInstaller(other.paths, installMoment()).installFile(csv);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().code, u"not-regular");
+        EXPECT_TRUE(result.error().message.contains(QString::fromUtf8(c.kind))) << result.error().message.toStdString();
+        EXPECT_TRUE(result.error().message.contains(at)) << result.error().message.toStdString();
+        EXPECT_EQ(fileBytes(outside), outsideBefore);
+        EXPECT_EQ(namesIn(), before);
+        // The readers name it for what it is too, rather than calling it missing.
+        const auto read = draws::DrawStore(other.paths).readLatest();
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().code, u"not-regular");
+    }
+}
+
+TEST_F(PackageInstallerTest, AHistoryWrittenNewestFirstIsStoredInIssueOrder)
+{
+    QByteArray csv = "issue,date,reds,blue\n";
+    const QList<QByteArray> lines = fileBytes(realDrawsCsv()).split('\n').mid(1, 30);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        csv += *it + '\n';
+    writeFile(input(QStringLiteral("newest-first.csv")), csv);
+    for (const QString& file :
+         {input(QStringLiteral("newest-first.csv")), accessFixture(QStringLiteral("ssq-newest-first.mde"))}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto summary = PackageInstaller(root.paths, installMoment()).installFile(file);
+        ASSERT_TRUE(summary) << summary.error().message.toStdString();
+        EXPECT_EQ(summary->firstIssue, u"2003001");
+        EXPECT_EQ(summary->lastIssue, u"2003030");
+        // ids follow the issues, so the newest draw is the newest issue.
+        EXPECT_EQ(storedDraws(), realDraws().mid(0, 30));
+        draws::DrawStore store(root.paths);
+        ASSERT_TRUE(store.readLatest());
+        EXPECT_EQ(store.latestDraw().qihao, u"2003030");
+    }
 }
 
 TEST_F(PackageInstallerTest, NextImportRemovesTempFilesAKilledImportLeft)
@@ -213,7 +310,8 @@ TEST_F(PackageInstallerTest, NextImportRemovesTempFilesAKilledImportLeft)
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     draws::claimTempFile(held.handle());
 
-    const auto summary = PackageInstaller(root.paths).installFile(csvWith(QStringLiteral("two.csv"), 2));
+    const auto summary =
+        PackageInstaller(root.paths, installMoment()).installFile(csvWith(QStringLiteral("two.csv"), 2));
     ASSERT_TRUE(summary) << summary.error().message.toStdString();
     for (const auto& f : stale)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
@@ -250,7 +348,7 @@ TEST_F(PackageInstallerTest, ConverterFailuresAreRefusalsNamingTheUsersFile)
         QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const auto before = snapshotFiles(root.paths.runDir);
         for (const QString& file : {zip, mde}) {
-            PackageInstaller installer(root.paths);
+            PackageInstaller installer(root.paths, installMoment());
             installer.setConverter(script, 1500);
             const auto result = installer.installFile(file);
             ASSERT_FALSE(result);
@@ -275,7 +373,7 @@ TEST_F(PackageInstallerTest, EveryAccessFileThatCrashesLibmdbIsARefusal)
     ASSERT_GE(files.size(), 6);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        const auto result = PackageInstaller(root.paths).installFile(crashers.filePath(name));
+        const auto result = PackageInstaller(root.paths, installMoment()).installFile(crashers.filePath(name));
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().code, u"access-unreadable");
         EXPECT_TRUE(result.error().message.contains(name)) << result.error().message.toStdString();
@@ -289,7 +387,7 @@ TEST_F(PackageInstallerTest, AStoppedInstallReplacesNothing)
     const auto before = snapshotFiles(root.paths.runDir);
     for (const QString& file : QStringList{testDataDir() + QStringLiteral("/access/ssq-small.zip"), sampleMdePath()}) {
         SCOPED_TRACE(file.toStdString());
-        PackageInstaller installer(root.paths);
+        PackageInstaller installer(root.paths, installMoment());
         installer.setStopFlag(&stop);
         const auto result = installer.installFile(file);
         ASSERT_FALSE(result);
@@ -322,7 +420,7 @@ TEST_P(PackageRefusalTest, RefusesAndLeavesEverythingAsItWas)
     const QString file = c.make(*this);
     ASSERT_FALSE(HasFailure());
     const auto before = snapshotFiles(root.paths.runDir);
-    const auto result = PackageInstaller(root.paths).installFile(file);
+    const auto result = PackageInstaller(root.paths, installMoment()).installFile(file);
     ASSERT_FALSE(result) << "accepted " << file.toStdString();
     EXPECT_EQ(result.error().code.toStdString(), c.code) << result.error().message.toStdString();
     if (c.messagePart) {
@@ -451,6 +549,39 @@ const RefusalCase kRefusals[] = {
      }},
     {"CSV row of commas only", "bad-row", "第 2 行",
      [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("c.csv"), 0, QByteArray(1 << 20, ',')); }},
+    {"CSV row with a field of 100,000 characters", "bad-row", "行长超过",
+     [](PackageInstallerTest& t) { return t.csvWith(QStringLiteral("long.csv"), 1, QByteArray(100000, '7') + '\n'); }},
+    {"CSV written newest first with a Monday in it", "implausible", "星期一",
+     [](PackageInstallerTest& t) {
+         writeFile(t.input(QStringLiteral("m.csv")), "issue,date,reds,blue\n2003011,2003-03-30,04 05 11 12 30 32,15\n"
+                                                     "2003010,2003-03-24,01 02 08 13 17 24,13\n");
+         return t.input(QStringLiteral("m.csv"));
+     }},
+    {"CSV with more rows than there were draw days", "too-large", nullptr,
+     [](PackageInstallerTest& t) {
+         QByteArray csv = "issue,date,reds,blue\n";
+         for (qsizetype i = 0; i <= draws::mostPlausibleDraws(installMoment().date()); ++i)
+             csv += QByteArray::number(1000000 + i) + ",2003-02-23,10 11 12 13 26 28,11\n";
+         writeFile(t.input(QStringLiteral("many.csv")), csv);
+         return t.input(QStringLiteral("many.csv"));
+     }},
+    {"Access file with a draw on a Monday", "implausible", "2003-03-24",
+     [](PackageInstallerTest&) { return accessFixture(QStringLiteral("implausible-monday-date.mde")); }},
+    {"folder named .mde", "io", "文件夹",
+     [](PackageInstallerTest& t) {
+         QDir().mkpath(t.input(QStringLiteral("folder.mde")));
+         return t.input(QStringLiteral("folder.mde"));
+     }},
+    {"named pipe named .mde", "io", "命名管道",
+     [](PackageInstallerTest& t) {
+         ::mkfifo(QFile::encodeName(t.input(QStringLiteral("pipe.mde"))).constData(), 0600);
+         return t.input(QStringLiteral("pipe.mde"));
+     }},
+    {"folder named .zip", "io", "文件夹",
+     [](PackageInstallerTest& t) {
+         QDir().mkpath(t.input(QStringLiteral("folder.zip")));
+         return t.input(QStringLiteral("folder.zip"));
+     }},
     {"missing file", "io", nullptr, [](PackageInstallerTest& t) { return t.input(QStringLiteral("nothing.zip")); }},
     {"unknown suffix", "unknown-format", nullptr,
      [](PackageInstallerTest& t) {

@@ -149,8 +149,10 @@ TEST(PlanStore, HostileAndHugeTextsRoundTripUnchanged)
     EXPECT_EQ(valueOf(store.planRows()).size(), 4);
 }
 
-TEST(PlanStore, ForeignFileFailsWithSqliteReasonWithoutLosingAnything)
+TEST(PlanStore, ForeignFileIsMovedAsideWithoutLosingAnything)
 {
+    // A plan.db that is not a database keeps its bytes under another name, never emptied in place, and a
+    // new database takes its place.
     TempDataRoot root;
     const QString file = root.paths.planDir + QStringLiteral("plan.db");
     {
@@ -159,36 +161,14 @@ TEST(PlanStore, ForeignFileFailsWithSqliteReasonWithoutLosingAnything)
         f.write(QByteArray(4096, 'x'));
     }
     const QByteArray before = fileHash(file);
-    {
-        PlanStore store(root.paths, kNow);
-        // Every answer is the same failure: code "sqlite" with SQLite's own text, never an empty success.
-        const auto expectNotADatabase = [](const common::Error& error) {
-            EXPECT_EQ(error.code, u"sqlite");
-            EXPECT_TRUE(error.message.contains(u"file is not a database")) << error.message.toStdString();
-        };
-        ASSERT_FALSE(store.openStatus());
-        expectNotADatabase(store.openStatus().error());
-        const common::Status writes[] = {
-            store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x"))),
-            store.deletePlan(QStringLiteral("1")),
-            store.deleteAllPlans(),
-            store.setOpenTime(kNow),
-        };
-        for (const auto& write : writes) {
-            ASSERT_FALSE(write);
-            expectNotADatabase(write.error());
-        }
-        const auto rows = store.planRows();
-        ASSERT_FALSE(rows);
-        expectNotADatabase(rows.error());
-        const auto result = store.planResult(QStringLiteral("1"));
-        ASSERT_FALSE(result);
-        expectNotADatabase(result.error());
-        const auto head = store.planResultHead(QStringLiteral("1"), 100);
-        ASSERT_FALSE(head);
-        expectNotADatabase(head.error());
-    }
-    EXPECT_EQ(fileHash(file), before);
+    PlanStore store(root.paths, kNow);
+    ASSERT_TRUE(store.openStatus());
+    EXPECT_EQ(store.movedAside(), file + QStringLiteral(".damaged-") + kNow.toString(u"yyyyMMdd-HHmmss"));
+    EXPECT_EQ(fileHash(store.movedAside()), before);
+    ASSERT_TRUE(store.insertPlan(plan(QStringLiteral("2014035"), QStringLiteral("x"))));
+    EXPECT_EQ(valueOf(store.planRows()).size(), 1);
+    // A second store finds the new database and moves nothing.
+    EXPECT_TRUE(PlanStore(root.paths, kNow).movedAside().isEmpty());
 }
 
 TEST(PlanStore, WriteWhileAnotherConnectionHoldsTheLockIsBusyThenSucceedsOnceReleased)

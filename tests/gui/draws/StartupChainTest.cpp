@@ -434,7 +434,7 @@ TEST_F(StartupChainTest, ClosingDuringTheInstallKillsTheConverterAndKeepsTheOldD
     make(20, [&](gui::StartupChain::Options& o) {
         o.withoutBuiltin = true;
         o.install = [this, converter](const QString& package, const common::TaskControl& control) -> common::Status {
-            draws::PackageInstaller installer(f->root.paths);
+            draws::PackageInstaller installer(f->root.paths, testsupport::installMoment());
             installer.setConverter(converter);
             installer.setStopFlag(control.stopFlag());
             const auto installed = installer.installPackage(package);
