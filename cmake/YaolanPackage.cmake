@@ -38,20 +38,22 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${YAOLAN_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE http://www.yaolan.example.com/)
+# CPack puts the one leading space before each line of the long description itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Double Color Ball numbers from an I Ching casting
- Yaolan casts an I Ching hexagram in one of five ways and writes a full Najia
- report with the four pillars from an astronomically computed Chinese calendar.
- From the newest draws it recommends red balls, blue balls and bets for the
- Double Color Ball lottery. It expands chosen numbers into single bets with
- their cost, filters them against the draw history, checks saved plans against
- past draws and keeps the draw history and the plans in local databases.
- .
- The package holds the desktop program yaolan, the command line program
- yaolan-cli and the Access file converter they use.")
+Yaolan casts an I Ching hexagram in one of five ways and writes a full Najia
+report with the four pillars from an astronomically computed Chinese calendar.
+From the newest draws it recommends red balls, blue balls and bets for the
+Double Color Ball lottery. It expands chosen numbers into single bets with
+their cost, filters them against the draw history, checks saved plans against
+past draws and keeps the draw history and the plans in local databases.
+.
+The package holds the desktop program yaolan, the command line program
+yaolan-cli and the Access file converter they use.")
 # The libraries come from dpkg-shlibdeps; what the programs load or show without linking is listed:
-# the X11 platform plugin, and the CJK font every page is drawn in.
+# the X11 platform plugin, Qt's SVG icon engine (the window icon and the buttons' pictures) and the CJK
+# font every page is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-noto-cjk")
 # Qt's own dialog buttons and messages in Chinese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
