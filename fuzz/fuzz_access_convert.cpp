@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "FuzzSupport.h"
-#include "core/draws/AccessImport.h"
+#include "converter/AccessReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     out.close();
-    (void)draws::AccessImport::readFile(file);
+    (void)converter::AccessReader::readFile(file);
     return 0;
 }

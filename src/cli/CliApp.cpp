@@ -9,6 +9,7 @@
 #include "cli/RecommendCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/StatsCommand.h"
+#include "core/app/AppInfo.h"
 
 namespace cli {
 
@@ -40,11 +41,16 @@ QString CliApp::epilogue() const
         "  --product-url URL      the product web site (draw package, help)   [$YAOLAN_PRODUCT_URL]\n"
         "  --results-url URL      the lottery-results site                     [$YAOLAN_RESULTS_URL]\n"
         "  --version-url URL      the version server                           [$YAOLAN_VERSION_URL]\n"
-        "  --help                 this help; after a subcommand, that subcommand's help\n");
+        "  --help                 this help; after a subcommand, that subcommand's help\n"
+        "  --version              the program's version (alone, without a subcommand)\n");
 }
 
 int CliApp::run(const QStringList& arguments, Output& out, Output& err)
 {
+    if (arguments.size() == 2 && arguments[1] == u"--version") {
+        out.line(QStringLiteral("yaolan-cli %1").arg(app::runningVersion()));
+        return out.flush() ? 0 : 1;
+    }
     Context context{common::Settings::fromEnvironment(), out, err};
     QString error;
     const QStringList rest = context.settings.takeOptions(arguments, &error);

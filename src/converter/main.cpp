@@ -1,6 +1,7 @@
 // yaolan-access-convert INPUT OUTPUT SHOWN-NAME: reads the draw table of an Access file with libmdb and
 // writes its rows into the empty SQLite file OUTPUT. The program runs it as a child process so that a
-// damaged file that crashes, hangs or exhausts libmdb only ends this process (see AccessImport).
+// damaged file that crashes, hangs or exhausts libmdb only ends this process (see AccessReader and
+// draws::AccessImport). Only this program links libmdb.
 #include <cstdio>
 
 #include <fcntl.h>
@@ -8,7 +9,7 @@
 
 #include <QStringList>
 
-#include "core/draws/AccessImport.h"
+#include "converter/AccessReader.h"
 
 int main(int argc, char** argv)
 {
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const int code = draws::AccessImport::runConverter(arguments, messageFd);
+    const int code = converter::AccessReader::runConverter(arguments, messageFd);
     std::fflush(stdout);
     return code;
 }

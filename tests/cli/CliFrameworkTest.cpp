@@ -32,6 +32,17 @@ TEST(CliFramework, HelpDescribesEverySubcommandAndExitsZero)
     }
 }
 
+TEST(CliFramework, VersionPrintsTheBuildsVersionAlone)
+{
+    const auto run = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty());
+    EXPECT_EQ(run.out, QByteArray("yaolan-cli " YAOLAN_VERSION_TEXT "\n"));
+    EXPECT_TRUE(runCli({QStringLiteral("--help")}).out.contains("--version  "));
+    // Only on its own: with a subcommand it is an unknown option like any other.
+    EXPECT_EQ(runCli({QStringLiteral("draws"), QStringLiteral("--version")}).exitCode, 2);
+}
+
 struct UsageCase
 {
     const char* name;

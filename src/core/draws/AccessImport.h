@@ -18,25 +18,27 @@ inline constexpr qsizetype ACCESS_ROW_LIMIT = 1000000;
 /// The converter's exit status when it could not write its answer because the disk is full.
 inline constexpr int CONVERTER_DISK_FULL = 3;
 
-/// Reads the table "ssqtable" (id, qihao, riqi, hong, lan) of an Access (Jet) file with libmdb.
-/// The database password of such files only guards Access's own front end; libmdb reads the pages
-/// without it, so none is asked for here.
+/// The table the converter helper hands its rows back in; seq keeps the Access file's stored order.
+inline constexpr const char* ACCESS_CONVERTED_TABLE_SQL =
+    "CREATE TABLE converted (seq INTEGER PRIMARY KEY, id INTEGER, qihao TEXT, riqi REAL, hong TEXT, lan TEXT)";
+/// The helper's answer file may not grow past this (its own file-size limit stops it there).
+inline constexpr qint64 ACCESS_CONVERTED_LIMIT_BYTES = 512LL * 1024 * 1024;
+
+/// The refusal of an Access file: code "access-unreadable", a message naming `shownName` and saying why.
+common::Error accessUnreadable(const QString& shownName, const QString& why);
+
+/// Reads the table "ssqtable" (id, qihao, riqi, hong, lan) of an Access (Jet) file.
 ///
 /// libmdb trusts the file it reads: a damaged file can make it read through a null pointer, loop or
-/// allocate without end. The program therefore never calls it in its own process: readIsolated() runs
-/// the converter helper (limited in time and memory), which calls readFile() and hands the rows back
-/// in an SQLite file.
+/// allocate without end. The program therefore never calls it in its own process, and does not even link
+/// it: readIsolated() runs the converter helper (src/converter/, limited in time and memory), which reads
+/// the file with libmdb and hands the rows back in an SQLite file.
 class AccessImport
 {
 public:
-    /// Every row in the table's stored order. `riqi` is the raw Date/Time double (days since 1899-12-30),
-    /// never a formatted text. Refused when the file cannot be opened as an Access database, has no
-    /// "ssqtable" or lacks one of the five columns, when a row's id or date is missing, or when fewer rows
-    /// can be read than the table declares (a truncated file). Rows are not checked for content here.
-    /// Messages name `shownName` (the file's own name when empty). Runs libmdb in this process.
-    static common::Result<QList<DrawRecord>> readFile(const QString& path, const QString& shownName = {});
-
-    /// readFile() in the converter helper `program`, writing its rows to a temporary file in `workDir`.
+    /// Every row of the file's "ssqtable" in the table's stored order, read by the converter helper
+    /// `program` into a temporary file in `workDir`. The helper's refusals (no such table, a missing column,
+    /// a truncated file) come back as its message; rows are not checked for content here.
     /// A crash, a hang past `timeoutMs` or a broken answer of the helper is a refusal ("access-unreadable")
     /// naming `shownName`; the helper's own diagnostics never reach this process's output. When `stop`
     /// turns true the helper is killed and the answer is the error "cancelled".
@@ -48,12 +50,6 @@ public:
     /// The helper to run: $YAOLAN_ACCESS_CONVERTER when set, else ACCESS_CONVERTER_NAME beside the
     /// running executable.
     static QString defaultConverter();
-
-    /// The helper's whole work: `arguments` are INPUT OUTPUT SHOWN-NAME. Limits its own resources, writes
-    /// the rows of INPUT into the empty SQLite file OUTPUT and gives 0; on a refusal writes the message
-    /// to `messageFd` and gives 1; a usage error gives 2; a full disk gives CONVERTER_DISK_FULL (its
-    /// message naming the folder).
-    static int runConverter(const QStringList& arguments, int messageFd);
 };
 
 } // namespace draws
