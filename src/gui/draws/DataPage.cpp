@@ -2,6 +2,8 @@
 
 #include <QChartView>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 
 #include "gui/app/Theme.h"
 #include "gui/draws/TrendChart.h"
@@ -26,10 +28,18 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     m_chart->setBackgroundBrush(theme::pageBackground());
 }
 
+int DataPage::textHeight() const
+{
+    // The heading, its rule and the ten newest draws: all twelve lines show without scrolling.
+    const QFontMetrics fm(m_text->font());
+    const int margins = 2 * (m_text->frameWidth() + qCeil(m_text->document()->documentMargin())) + 2;
+    return qMax(120, TEXT_LINES * fm.lineSpacing() + margins);
+}
+
 void DataPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_text->setGeometry(4, 2, width() - 8, 120);
+    m_text->setGeometry(4, 2, width() - 8, textHeight());
     const int chartTop = m_text->y() + m_text->height() + 4;
     m_chartView->setGeometry(4, chartTop, m_text->width(), height() - chartTop - 5);
 }
