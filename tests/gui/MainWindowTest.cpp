@@ -243,6 +243,10 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
     MainWindowFixture f;
     f.window->showNormal();
     f.window->setWindowState(Qt::WindowNoState);
+    // The report's tab shows on a shown window, so its splitter lays out its two sides.
+    f.window->castingPage()->guaJia()->setCurrentIndex(1);
+    f.window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
     for (const QSize size : {QSize(1280, 800), QSize(961, 560), QSize(700, 480)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         f.window->resize(size);
@@ -498,7 +502,7 @@ TEST(MainWindow, AtTheUsualScreenSizeNothingOfAPredictionNeedsScrolling)
 
     QTest::mouseClick(f.find<QAbstractButton>(u"s_sjButton"_s), Qt::LeftButton);
     auto* data = f.find<QPlainTextEdit>(u"fxbox"_s);
-    EXPECT_EQ(data->toPlainText().count(u'\n') + 1, gui::DataPage::TEXT_LINES);
+    EXPECT_EQ(data->toPlainText().trimmed().count(u'\n') + 1, gui::DataPage::TEXT_LINES);
     EXPECT_EQ(data->verticalScrollBar()->maximum(), 0) << "the data text shows its twelve lines";
 
     QTest::mouseClick(f.find<QAbstractButton>(u"s_zyycButton"_s), Qt::LeftButton);

@@ -17,16 +17,21 @@ void FocusKeeper::onFocusChanged(QWidget* old, QWidget* now)
     if (!old || old->isEnabled() || old->window() != m_window)
         return;
     QWidget* page = m_currentPage ? m_currentPage() : nullptr;
-    if (!page || !page->isAncestorOf(old) || (now && page->isAncestorOf(now)))
+    if (!page || !page->isAncestorOf(old))
         return;
-    // The page itself holds the focus: it reacts to no key, so nothing starts by accident.
-    if (page->focusPolicy() == Qt::NoFocus)
-        page->setFocusPolicy(Qt::ClickFocus);
     if (m_parkedFrom)
         m_parkedFrom->removeEventFilter(this);
     m_parkedFrom = old;
-    m_parkedOn = page;
     old->installEventFilter(this);
+    if (now && page->isAncestorOf(now)) {
+        // Qt found the next control on the page: the focus waits there.
+        m_parkedOn = now;
+        return;
+    }
+    // The page itself holds the focus: it reacts to no key, so nothing starts by accident.
+    if (page->focusPolicy() == Qt::NoFocus)
+        page->setFocusPolicy(Qt::ClickFocus);
+    m_parkedOn = page;
     page->setFocus(Qt::OtherFocusReason);
 }
 

@@ -21,6 +21,7 @@
 #include "core/plans/NextIssue.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
+#include "gui/app/TextBoxHeight.h"
 #include "gui/app/Theme.h"
 #include "gui/casting/CastingController.h"
 #include "gui/numbers/BetListView.h"
@@ -200,8 +201,8 @@ void CastingPage::resizeEvent(QResizeEvent* event)
 int CastingPage::reportLineHeight()
 {
     // The font's own line spacing is half as tall again as its glyphs; a report of 27 lines would not fit
-    // the screen. Wide glyphs are one em tall, so a line of 1.25 em keeps them apart.
-    return qCeil(theme::reportFont().pixelSize() * 1.25);
+    // the screen. Wide glyphs are one em tall, so three pixels more keep them apart.
+    return theme::reportFont().pixelSize() + 3;
 }
 
 int CastingPage::reportWidthNeeded() const
@@ -247,7 +248,9 @@ void CastingPage::layOutNumbersGroup()
         m_blueBox->setGeometry(44, 58, room, 25);
         m_costButton->move(44, 90);
         findChild<QLabel*>(QStringLiteral("标签精选"))->move(8, 134);
-        m_betsBox->setGeometry(44, 132, room, qMin(boxHeight, qMax(40, m_numbersGroup->height() - 132 - 6)));
+        // The rest of the column: the note after the bets wraps at this width and shows whole too.
+        const int needed = qMax(boxHeight, plainTextHeight(m_betsBox, kChosenLines));
+        m_betsBox->setGeometry(44, 132, room, qMax(qMin(needed, 40), m_numbersGroup->height() - 132 - 8));
         return;
     }
     // Rows as designed; the number boxes keep their width but never reach past a narrow group.
@@ -391,6 +394,8 @@ void CastingPage::buildReportPage()
     m_betsBox->setObjectName(QStringLiteral("编辑框6"));
     m_betsBox->setGeometry(44, 98, 692, 70);
     m_numbersGroup->setMinimumSize(200, 100);
+    // The selected bets' box grows with what the recommendation writes into it.
+    connect(m_betsBox, &QPlainTextEdit::textChanged, this, &CastingPage::layOutNumbersGroup);
     m_numbersGroup->installEventFilter(this);
     m_reportSplitter->addWidget(m_report);
     m_reportSplitter->addWidget(m_numbersGroup);

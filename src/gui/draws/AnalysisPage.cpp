@@ -148,7 +148,7 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     connect(m_window, &QSpinBox::valueChanged, this, &AnalysisPage::fillOmission);
     m_legend = new QLabel(m_omissionGroup);
     m_legend->setObjectName(u"yl_Legend"_s);
-    const auto swatch = [](double coldness, const QString& text) {
+    const auto swatch = [](double coldness, const QString& text) -> QString {
         return u"<span style=\"background-color:"_s + heatColour(coldness).name() +
                u"\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "_s + text;
     };

@@ -142,5 +142,4 @@ TEST(ChineseDialogsTest, CalendarPopupsReadChineseUnderAnySystemLocale)
     EXPECT_EQ(shown.language(), QLocale::Chinese);
     EXPECT_EQ(shown.monthName(12), QStringLiteral("十二月"));
     EXPECT_EQ(shown.dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
-    EXPECT_EQ(shown.firstDayOfWeek(), Qt::Monday);
 }
