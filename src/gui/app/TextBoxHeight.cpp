@@ -16,9 +16,8 @@ int plainTextHeight(const QPlainTextEdit* box, int emptyLines)
     if (doc->isEmpty())
         return emptyLines * fm.lineSpacing() + margins;
     qreal lines = 0;
+    // A last empty line (after a final line end) counts too: the box scrolls to it.
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b == doc->lastBlock() && b.text().isEmpty())
-            break;
         // The plain text layout measures blocks in pixels once they are laid out; before that, one line each.
         const qreal h = doc->documentLayout()->blockBoundingRect(b).height();
         lines += h > 0 ? h : fm.lineSpacing();
