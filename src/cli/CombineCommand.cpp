@@ -22,7 +22,9 @@ QString CombineCommand::description() const
     return QStringLiteral(
         "Prints one line \"r r r r r r|b\" for each blue and each choice of six reds (reds in the order\n"
         "given, the last varying fastest), then the label with the number of bets and their price at 2 yuan\n"
-        "a bet. The pieces are used exactly as written. The lines are streamed, so even 33 reds and 16 blues\n"
+        "a bet. Every piece must be a red 01..33 (a blue 01..16) not given before, and \"，\" reads as\n"
+        "\",\"; the pieces are otherwise used exactly as written. The lines are streamed, so even 33 reds and 16 "
+        "blues\n"
         "(17,721,088 bets) take little memory.\n"
         "\n"
         "With --bankers, every bet holds all the bankers and 6 - k of the drags given as REDS (k bankers);\n"
@@ -39,9 +41,13 @@ int CombineCommand::run(const ArgParser& args, Context& context)
             return context.refuse(expansion.error().message);
         return write(*expansion, context);
     }
-    if (const QString problem = numbers::BetCost::validateInput(reds, blues); !problem.isEmpty())
+    const QString redBox = numbers::BetCost::normaliseSeparators(reds);
+    const QString blueBox = numbers::BetCost::normaliseSeparators(blues);
+    if (const QString problem = numbers::BetCost::validateInput(redBox, blueBox); !problem.isEmpty())
         return context.refuse(problem);
-    return write(numbers::BetCost::expandAndPrice(reds, blues), context);
+    if (const QString problem = numbers::BetCost::checkNumbers(redBox, blueBox); !problem.isEmpty())
+        return context.refuse(problem);
+    return write(numbers::BetCost::expandAndPrice(redBox, blueBox), context);
 }
 
 int CombineCommand::write(const numbers::BetCost::Expansion& expansion, Context& context)

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -13,6 +14,9 @@
 #include <QComboBox>
 #include <QAbstractSpinBox>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextEdit>
 
 #include "gui/app/AboutDialog.h"
 #include "gui/app/BalloonTip.h"
@@ -20,6 +24,8 @@
 #include "gui/app/PictureButton.h"
 #include "gui/app/SplashWindow.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/casting/CastingController.h"
+#include "gui/draws/DataPage.h"
 #include "gui/GuiFixtures.h"
 #include "support/ResultCheck.h"
 
@@ -237,6 +243,10 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
     MainWindowFixture f;
     f.window->showNormal();
     f.window->setWindowState(Qt::WindowNoState);
+    // The report's tab shows on a shown window, so its splitter lays out its two sides.
+    f.window->castingPage()->guaJia()->setCurrentIndex(1);
+    f.window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
     for (const QSize size : {QSize(1280, 800), QSize(961, 560), QSize(700, 480)}) {
         SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         f.window->resize(size);
@@ -255,14 +265,28 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
         // Chart and casting tabs end 5 pixels above the page area's bottom.
         EXPECT_EQ(geometryOf(f, u"haoMaTou").bottom() + 1, page.height() - 5);
         EXPECT_EQ(geometryOf(f, u"guaJia").bottom() + 1, page.height() - 5);
-        EXPECT_EQ(geometryOf(f, u"fxbox"), QRect(4, 2, page.width() - 8, 120));
+        // The data text is as tall as its twelve lines need, at least 120.
+        EXPECT_EQ(geometryOf(f, u"fxbox"), QRect(4, 2, page.width() - 8, f.window->dataPage()->textHeight()));
+        EXPECT_GE(geometryOf(f, u"fxbox").height(), 120);
         const QRect gua = geometryOf(f, u"guaJia");
-        const QRect report = geometryOf(f, u"g_Xiang_Box");
-        // The numbers group is as tall as its five selected bets need, at least 175.
-        const int numbersHeight = geometryOf(f, u"分组框6").height();
-        EXPECT_GE(numbersHeight, 175);
-        EXPECT_EQ(report, QRect(1, 1, gua.width() - 2, gua.height() - numbersHeight - 11));
-        EXPECT_EQ(geometryOf(f, u"分组框6"), QRect(1, report.bottom() + 1 + 5, report.width(), numbersHeight));
+        // The report and the numbers fill page "guaxiang": side by side when a report's widest line fits
+        // beside the numbers, else the numbers below, as tall as their rows need (at least 175).
+        const QRect split = geometryOf(f, u"reportSplitter");
+        EXPECT_EQ(split, QRect(1, 1, gua.width() - 2, gua.height() - 2));
+        const QRect report = f.find(u"g_Xiang_Box"_s)->geometry();
+        const QRect numbers = f.find(u"分组框6"_s)->geometry();
+        if (f.window->castingPage()->reportSplitter()->orientation() == Qt::Horizontal) {
+            EXPECT_EQ(report.height(), split.height());
+            EXPECT_EQ(numbers.height(), split.height());
+            EXPECT_GT(numbers.left(), report.right());
+            EXPECT_EQ(numbers.right() + 1, split.width());
+        } else {
+            EXPECT_EQ(report.width(), split.width());
+            EXPECT_EQ(numbers.width(), split.width());
+            EXPECT_GE(numbers.height(), 175);
+            EXPECT_GT(numbers.top(), report.bottom());
+            EXPECT_EQ(numbers.bottom() + 1, split.height());
+        }
         EXPECT_EQ(geometryOf(f, u"分组框1"), QRect(1, 1, 300, gua.height() - 4));
         EXPECT_EQ(geometryOf(f, u"透明标签24").x(), 311);
         const QRect list = geometryOf(f, u"分组框3");
@@ -464,4 +488,36 @@ TEST(BalloonTip, LetsClicksThroughAndHasRoundCornersWithoutTranslucency)
     for (const QPoint corner :
          {tip.rect().topLeft(), tip.rect().topRight(), tip.rect().bottomLeft(), tip.rect().bottomRight()})
         EXPECT_FALSE(shape.contains(corner));
+}
+
+TEST(MainWindow, AtTheUsualScreenSizeNothingOfAPredictionNeedsScrolling)
+{
+    MainWindowFixture f;
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    f.window->setFeaturesEnabled(true);
+    f.window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->resize(1366, 768 - 40); // maximised on a 1366 x 768 screen with a panel
+    ASSERT_EQ(f.window->size(), QSize(1366, 728));
+
+    QTest::mouseClick(f.find<QAbstractButton>(u"s_sjButton"_s), Qt::LeftButton);
+    auto* data = f.find<QPlainTextEdit>(u"fxbox"_s);
+    EXPECT_EQ(data->toPlainText().trimmed().count(u'\n') + 1, gui::DataPage::TEXT_LINES);
+    EXPECT_EQ(data->verticalScrollBar()->maximum(), 0) << "the data text shows its twelve lines";
+
+    QTest::mouseClick(f.find<QAbstractButton>(u"s_zyycButton"_s), Qt::LeftButton);
+    gui::CastingPage* page = f.window->castingPage();
+    page->castingController()->setRecommendationSeed(7);
+    // The changed hexagram's column is the widest: a cast with moving lines.
+    page->methodButton(1)->click();
+    page->issueBox()->setText(u"2014001"_s);
+    page->predictButton()->click();
+    auto* report = page->reportBox();
+    ASSERT_GE(report->toPlainText().count(u'\n'), 25);
+    EXPECT_EQ(page->reportSplitter()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(report->verticalScrollBar()->maximum(), 0) << "every line of the report shows";
+    EXPECT_EQ(report->horizontalScrollBar()->maximum(), 0) << "and the whole of each line";
+    auto* chosen = f.find<QPlainTextEdit>(u"编辑框6"_s);
+    ASSERT_FALSE(chosen->toPlainText().isEmpty());
+    EXPECT_EQ(chosen->verticalScrollBar()->maximum(), 0) << "the five bets and the note after them show";
 }

@@ -84,6 +84,20 @@ QString BetCost::validateInput(QStringView redBox, QStringView blueBox)
     return {};
 }
 
+QString BetCost::normaliseSeparators(const QString& box)
+{
+    return QString(box).replace(u'\uFF0C', u',');
+}
+
+QString BetCost::checkNumbers(const QString& redBox, const QString& blueBox)
+{
+    if (const auto reds = readNumbers(redBox, RED_MAX, QStringLiteral("红号")); !reds)
+        return reds.error().message;
+    if (const auto blues = readNumbers(blueBox, BLUE_MAX, QStringLiteral("蓝号")); !blues)
+        return blues.error().message;
+    return {};
+}
+
 QString BetCost::costLabel(quint64 count)
 {
     return labelFor(count);

@@ -29,6 +29,15 @@ public:
     /// How many numbers they hold is not checked here.
     static QString validateInput(QStringView redBox, QStringView blueBox);
 
+    /// The box as the expansion reads it: a full-width comma "，" (as a Chinese input method types it) is a
+    /// comma.
+    static QString normaliseSeparators(const QString& box);
+
+    /// The message for the first piece that is not a red 1..33 (blue 1..16) or repeats one before it,
+    /// naming that piece; empty when every piece is a distinct ball. Run after validateInput, on normalised
+    /// boxes. Pieces keep their place and spelling in the bets; only their values are checked.
+    static QString checkNumbers(const QString& redBox, const QString& blueBox);
+
     struct Expansion
     {
         BetList bets;         ///< every bet, blue outer, red choices in lexicographic order

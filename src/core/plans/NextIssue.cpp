@@ -65,4 +65,10 @@ QString planNameFor(const QString& issue)
     return u"针对"_s + issue + u"期预测方案"_s;
 }
 
+QString defaultPlanName(const QString& issue, const QDateTime& savedAt)
+{
+    return planNameFor(issue) + u' ' + QString::number(savedAt.date().month()) + u'月' +
+           QString::number(savedAt.date().day()) + u"日 "_s + savedAt.time().toString(u"HH:mm"_s);
+}
+
 } // namespace plans

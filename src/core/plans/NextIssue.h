@@ -24,5 +24,8 @@ std::optional<QString> nextIssueAfter(const QString& latestIssue, const QDate& d
 
 /// "针对" + issue + "期预测方案".
 QString planNameFor(const QString& issue);
+/// The name a plan gets when it is saved: planNameFor(issue) and the moment of saving, "针对2026097期预测方案
+/// 8月21日 09:00", so two plans for the same issue can be told apart in the lists.
+QString defaultPlanName(const QString& issue, const QDateTime& savedAt);
 
 } // namespace plans

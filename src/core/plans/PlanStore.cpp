@@ -390,6 +390,26 @@ common::Status PlanStore::readPlanResult(const QString& id, const ChunkReader& r
     return common::Done{};
 }
 
+common::Result<qint64> PlanStore::planBetCount(const QString& id)
+{
+    qint64 bets = 0;
+    bool lineHasBar = false;
+    const auto read = readPlanResult(id, [&](const char* data, qsizetype size) {
+        for (const char* p = data; p < data + size; ++p) {
+            if (*p == '|') {
+                lineHasBar = true;
+            } else if (*p == '\n') {
+                bets += lineHasBar ? 1 : 0;
+                lineHasBar = false;
+            }
+        }
+        return true;
+    });
+    if (!read)
+        return read.error();
+    return bets + (lineHasBar ? 1 : 0);
+}
+
 common::Result<PlanStore::ResultHead> PlanStore::planResultHead(const QString& id, qint64 maxBytes)
 {
     const auto total = planResultBytes(id);

@@ -122,6 +122,10 @@ public:
     /// "not-found" unless exactly one row matches.
     common::Result<ResultHead> planResultHead(const QString& id, qint64 maxBytes);
 
+    /// The number of bets in the presult of the plan with this id: its lines holding a "|" (headings and
+    /// notes are not bets). Read in pieces, so a plan of hundreds of MB takes no more memory than one.
+    common::Result<qint64> planBetCount(const QString& id);
+
     /// The plan with this id; "not-found" unless exactly one row matches.
     common::Result<PlanRecord> planById(const QString& id);
 

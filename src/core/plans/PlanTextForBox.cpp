@@ -17,8 +17,12 @@ common::Result<PlanBoxText> planTextForBox(PlanStore& store, const QString& id, 
     QString text = head->text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (head->complete)
         return PlanBoxText{text, true};
-    const qsizetype shownLines = text.count(u'\n');
-    text += QStringLiteral("……（方案较大，共 %1 字节，这里只显示开头的 %2 行）").arg(total).arg(shownLines);
+    // The note counts bets, as the plan list does; a heading line in the head is no bet.
+    const auto bets = store.planBetCount(id);
+    if (!bets)
+        return bets.error();
+    const qsizetype shownBets = text.count(u'|');
+    text += QStringLiteral("……（方案较大，共 %1 注，这里只显示开头的 %2 注）").arg(*bets).arg(shownBets);
     return PlanBoxText{text, false};
 }
 

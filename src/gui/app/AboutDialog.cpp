@@ -27,7 +27,8 @@ AboutDialog::AboutDialog(const common::Settings& settings, QWidget* parent)
     setFont(theme::uiFont());
 
     auto* logo = new QLabel(this);
-    logo->setPixmap(pictures::logo().scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setObjectName(QStringLiteral("aboutLogo"));
+    logo->setPixmap(pictures::logo(48, devicePixelRatioF()));
     logo->setGeometry(24, 20, 48, 48);
     auto* name = new QLabel(QStringLiteral("爻澜"), this);
     name->setObjectName(QStringLiteral("aboutName"));

@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "gui/app/AboutDialog.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/FocusKeeper.h"
 #include "gui/app/Job.h"
+#include "gui/app/LinkOpener.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Pictures.h"
@@ -19,7 +22,9 @@
 #include "gui/app/Theme.h"
 #include "gui/app/VersionCheckController.h"
 #include "gui/app/WelcomePage.h"
+#include "gui/casting/CastingController.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/casting/CoinToss.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
@@ -36,6 +41,8 @@ namespace {
 constexpr int kTitleBarHeight = 36;
 constexpr int kNavWidth = 112;
 constexpr int kProgressWidth = 200;
+/// How far in from the frameless window's border a press resizes it.
+constexpr int kResizeMargin = 6;
 
 const char16_t* const kPageTitles[4] = {
     u"数据分析：随时掌控最近开奖走势范围数据和前10期开奖区段模型！",
@@ -54,7 +61,9 @@ void place(QWidget* w, int left, int top, int width, int height)
 
 MainWindow::MainWindow(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint),
-      m_context(context), m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+      m_context(context), m_openUrl([this](const QUrl& url) {
+          openOrOfferCopy(this, url, [](const QUrl& address) { return QDesktopServices::openUrl(address); });
+      })
 {
     setObjectName(QStringLiteral("MainWindow"));
     setFont(theme::uiFont());
@@ -117,6 +126,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_startupChain = new StartupChain(m_context, this);
     connect(this, &MainWindow::firstShown, m_startupChain, &StartupChain::start);
     connectStartupChain(m_startupChain);
+    new FocusKeeper(this, [this] { return m_mainJia->currentWidget(); });
     // The session ending (logging out) quits without a close event: the jobs are cancelled here then.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Job::cancelAllUnder(this); });
 
@@ -126,6 +136,7 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     // on the first enabled button ("使用帮助") by default.
     setFocusPolicy(Qt::ClickFocus);
     setFocus(Qt::OtherFocusReason);
+    setMouseTracking(true);
 }
 
 MainWindow::~MainWindow()
@@ -137,7 +148,7 @@ void MainWindow::buildTitleBar()
 {
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("m_logo"));
-    m_logo->setPixmap(pictures::logo());
+    m_logo->setPixmap(pictures::logo(24, devicePixelRatioF()));
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("m_title"));
     m_title->setGeometry(36, 12, 400, 18);
@@ -188,6 +199,8 @@ void MainWindow::buildNavigation()
     for (const auto& n : navs) {
         auto* b = new PictureButton(QString::fromLatin1(n.name), QString::fromUtf16(n.label), this);
         b->setGeometry(12, n.top, 88, 32);
+        // Going somewhere else is the user's answer to an error on the status line.
+        connect(b, &QAbstractButton::clicked, this, [this] { m_context.statusTitle().acknowledge(); });
         buttons.append(b);
     }
     m_featureButtons = buttons.mid(0, 4);
@@ -313,6 +326,10 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A toss must not go on recording lines (and casting at the sixth) behind the question: it ends without
+    // a line, and the user tosses again if the window stays.
+    if (auto* casting = m_castingPage->castingController())
+        casting->coinToss()->abortToss();
     if (m_closeWithoutQuestion ||
         Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
         // Whatever still runs is cancelled now, so the program ends at once: a plan being saved is rolled
@@ -353,24 +370,58 @@ void MainWindow::paintEvent(QPaintEvent*)
     p.fillRect(0, kTitleBarHeight, kNavWidth, height() - kTitleBarHeight, theme::navColumn());
 }
 
+Qt::Edges MainWindow::resizeEdgesAt(const QPoint& pos) const
+{
+    Qt::Edges edges;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return edges;
+    if (pos.x() < kResizeMargin)
+        edges |= Qt::LeftEdge;
+    if (pos.x() >= width() - kResizeMargin)
+        edges |= Qt::RightEdge;
+    if (pos.y() < kResizeMargin)
+        edges |= Qt::TopEdge;
+    if (pos.y() >= height() - kResizeMargin)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->position().y() < kTitleBarHeight) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        event->accept();
-        return;
+    // The window system moves and resizes the frameless window (under X11 and Wayland alike), so it snaps
+    // and respects the screen's edges as a framed window would.
+    if (event->button() == Qt::LeftButton && windowHandle()) {
+        const Qt::Edges edges = resizeEdgesAt(event->position().toPoint());
+        if (edges && windowHandle()->startSystemResize(edges)) {
+            event->accept();
+            return;
+        }
+        if (event->position().y() < kTitleBarHeight && !(windowState() & Qt::WindowMaximized) &&
+            windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
     }
-    m_dragging = false;
     QWidget::mousePressEvent(event);
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton) && !(windowState() & Qt::WindowMaximized)) {
-        move(event->globalPosition().toPoint() - m_dragOffset);
-        event->accept();
-        return;
+    if (event->buttons() == Qt::NoButton) {
+        // The pointer shows where the frame can be dragged.
+        const Qt::Edges edges = resizeEdgesAt(event->position().toPoint());
+        const bool diagonalDown = edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge);
+        const bool diagonalUp = edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge);
+        if (diagonalDown)
+            setCursor(Qt::SizeFDiagCursor);
+        else if (diagonalUp)
+            setCursor(Qt::SizeBDiagCursor);
+        else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+            setCursor(Qt::SizeHorCursor);
+        else if (edges & (Qt::TopEdge | Qt::BottomEdge))
+            setCursor(Qt::SizeVerCursor);
+        else
+            unsetCursor();
     }
     QWidget::mouseMoveEvent(event);
 }

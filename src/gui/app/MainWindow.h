@@ -95,6 +95,8 @@ private:
     void toggleMaximised();
     void showPage(int index, int titleNumber);
     void openAbout();
+    /// The borders of the restored window a press at `pos` would drag; none while maximised.
+    Qt::Edges resizeEdgesAt(const QPoint& pos) const;
 
     AppContext& m_context;
     std::function<void(const QUrl&)> m_openUrl;
@@ -121,8 +123,6 @@ private:
 
     bool m_closeWithoutQuestion = false;
     bool m_shownOnce = false;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
 };
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #include "gui/app/Pictures.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QPainterPath>
 #include <QRadialGradient>
 
@@ -57,22 +58,30 @@ QPixmap drawCoin(bool face)
 
 } // namespace
 
+QPixmap logo(int size, qreal devicePixelRatio)
+{
+    // Drawn at the pixels it will cover, so it stays sharp at any size and screen scale.
+    const qreal dpr = qMax<qreal>(1, devicePixelRatio);
+    const int pixels = qCeil(size * dpr);
+    QPixmap out = transparent(pixels, pixels);
+    out.setDevicePixelRatio(dpr);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(theme::buttonTop());
+    p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
+    p.setBrush(theme::accent());
+    p.drawRect(QRectF(6, 6, 12, 2.5));    // yang
+    p.drawRect(QRectF(6, 10.75, 5, 2.5)); // yin
+    p.drawRect(QRectF(13, 10.75, 5, 2.5));
+    p.drawRect(QRectF(6, 15.5, 12, 2.5)); // yang
+    return out;
+}
+
 QPixmap logo()
 {
-    static const QPixmap pm = [] {
-        QPixmap out = transparent(24, 24);
-        QPainter p(&out);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme::buttonTop());
-        p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
-        p.setBrush(theme::accent());
-        p.drawRect(QRectF(6, 6, 12, 2.5));    // yang
-        p.drawRect(QRectF(6, 10.75, 5, 2.5)); // yin
-        p.drawRect(QRectF(13, 10.75, 5, 2.5));
-        p.drawRect(QRectF(6, 15.5, 12, 2.5)); // yang
-        return out;
-    }();
+    static const QPixmap pm = logo(24, 1);
     return pm;
 }
 

@@ -7,6 +7,8 @@ namespace gui::pictures {
 
 /// The 24 x 24 logo of the title bar: a trigram of three bars in a jade disc.
 QPixmap logo();
+/// The same logo `size` device-independent pixels square, drawn for a screen of `devicePixelRatio`.
+QPixmap logo(int size, qreal devicePixelRatio);
 
 /// The 600 x 400 welcome picture "wt" of the start page.
 QPixmap welcome();

@@ -56,9 +56,10 @@ inline QColor buttonDisabled()
 {
     return QColor(0xc5, 0xcf, 0xd5);
 }
+/// Dark enough to read on buttonDisabled() (about 5:1), while the flat grey says the button is off.
 inline QColor buttonDisabledText()
 {
-    return QColor(0x80, 0x8c, 0x94);
+    return QColor(0x46, 0x53, 0x5b);
 }
 inline QColor accent()
 {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QtMath>
 
 #include "gui/app/PictureButton.h"
 #include "gui/app/Theme.h"
@@ -38,8 +40,14 @@ UpdateNoticeWindow::UpdateNoticeWindow(const app::UpdateNotice& notice, std::fun
     m_text = new QTextBrowser(this);
     m_text->setObjectName(QStringLiteral("tBox"));
     m_text->setOpenLinks(false);
-    m_text->setGeometry(6, 32, 300 - 12, 268 - 38);
     m_text->setHtml(noticeRichText(notice));
+    // As tall as its text needs (at least the designed 268), so the download link at the end is never cut
+    // off, whatever the font.
+    const int textWidth = 300 - 12;
+    m_text->document()->setTextWidth(textWidth - 2 * m_text->frameWidth());
+    const int textHeight = qCeil(m_text->document()->size().height()) + 2 * m_text->frameWidth() + 4;
+    const int windowHeight = qMax(268, 32 + textHeight + 6);
+    m_text->setGeometry(6, 32, textWidth, windowHeight - 38);
     connect(m_text, &QTextBrowser::anchorClicked, this, [openUrl = std::move(openUrl)](const QUrl& url) {
         // The link's address came from the version server: open nothing but a web address.
         if (openUrl && app::isDownloadAddress(url.toString()))
@@ -48,7 +56,7 @@ UpdateNoticeWindow::UpdateNoticeWindow(const app::UpdateNotice& notice, std::fun
 
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    setGeometry(screenSize.width() - 320, screenSize.height() - 310, 300, 268);
+    setGeometry(screenSize.width() - 320, screenSize.height() - 310 - (windowHeight - 268), 300, windowHeight);
 }
 
 void UpdateNoticeWindow::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTimeZone>
 #include <QTimer>
 
 #include "core/casting/CastInputCheck.h"
@@ -44,13 +45,41 @@ CastingController::CastingController(CastingPage& page, AppContext& context, QOb
     connect(page.predictButton(), &QAbstractButton::clicked, this, &CastingController::predict);
     page.issueBox()->installEventFilter(this);
     page.numberBox()->installEventFilter(this);
+    m_settingCastDate = true;
     page.startDates(context.now());
+    m_settingCastDate = false;
+    connect(page.castDateBox(), &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!m_settingCastDate)
+            m_castDateEdited = true;
+    });
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("castDateClock"));
+    connect(m_clockTimer, &QTimer::timeout, this, &CastingController::followClock);
+    m_clockTimer->start(CLOCK_FOLLOW_MS);
+}
+
+void CastingController::followClock()
+{
+    if (m_castDateEdited) {
+        m_clockTimer->stop();
+        return;
+    }
+    const QDateTime now = m_context.now();
+    const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()), now.timeZone());
+    // Only a new minute is written, so a box the user is editing is not disturbed in between.
+    const QDateTime shown = m_page.castMoment();
+    if (shown.date() == minute.date() && shown.time() == minute.time())
+        return;
+    m_settingCastDate = true;
+    m_page.setCastMoment(minute);
+    m_settingCastDate = false;
 }
 
 void CastingController::selectCastingMethod(int method)
 {
     if (method < 1 || method > 5)
         return;
+    m_context.statusTitle().acknowledge();
     // A toss still running would record its line into whatever the new method left behind.
     m_coinToss->abortToss();
     CastState& cast = m_context.cast();
@@ -72,6 +101,8 @@ void CastingController::selectCastingMethod(int method)
         cast.castLineCode.clear();
         cast.castMovingLines.clear();
         m_page.guaJia()->setCurrentIndex(method == 4 ? kTossPage : kManualPage);
+        if (method == 5)
+            m_manualEntry->showStillLines();
         break;
     }
 }
@@ -94,11 +125,23 @@ bool CastingController::eventFilter(QObject* watched, QEvent* event)
 
 void CastingController::reject(const QString& message)
 {
-    m_context.statusTitle().setText(message);
+    // The refusal stays on the status line until the user acts: a text from the background waits.
+    m_context.statusTitle().setError(message);
+}
+
+void CastingController::markRefused(QLineEdit* box)
+{
+    // The refused box is framed in red until its text is changed.
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c0392b; border-radius: 2px; }"));
+    connect(
+        box, &QLineEdit::textEdited, box, [box] { box->setStyleSheet(QString()); }, Qt::SingleShotConnection);
 }
 
 void CastingController::predict()
 {
+    m_context.statusTitle().acknowledge();
+    // A cast made minutes after the last one reports its own moment, not the one the box was left at.
+    followClock();
     const hexagram::HexagramEngine engine(m_page.castMoment(), m_context.settings().productUrl);
     CastState& cast = m_context.cast();
     hexagram::CastInput input;
@@ -125,6 +168,7 @@ void CastingController::predict()
         }
         if (!status) {
             reject(status.error().message);
+            markRefused(box);
             box->setFocus(Qt::OtherFocusReason);
             return;
         }
@@ -162,7 +206,7 @@ void CastingController::predict()
         reject(result.error().message);
         return;
     }
-    m_page.reportBox()->setPlainText(QString(result->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_page.setReportText(QString(result->report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (BetsController* bets = m_page.betsController())
         bets->recommend(cast.castingMethod, m_seed);
 }

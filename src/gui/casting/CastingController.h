@@ -3,6 +3,9 @@
 #include <QObject>
 #include <optional>
 
+class QLineEdit;
+class QTimer;
+
 namespace gui {
 
 class AppContext;
@@ -30,6 +33,11 @@ public:
     /// Fixes the random fifth bet of the recommendation (tests).
     void setRecommendationSeed(std::optional<quint64> seed) { m_seed = seed; }
 
+    /// "测卦日期框" shows the clock's minute and follows it (checked every CLOCK_FOLLOW_MS and before each
+    /// cast) until the user changes the box; from then on the user's moment stands.
+    bool castDateFollowsClock() const { return !m_castDateEdited; }
+    static constexpr int CLOCK_FOLLOW_MS = 1000;
+
     CoinToss* coinToss() const { return m_coinToss; }
     ManualEntry* manualEntry() const { return m_manualEntry; }
     LinePictures* linePictures() const { return m_linePictures; }
@@ -39,6 +47,9 @@ protected:
 
 private:
     void reject(const QString& message);
+    void markRefused(QLineEdit* box);
+    /// Puts the clock's current minute into "测卦日期框" unless the user has set the box.
+    void followClock();
 
     CastingPage& m_page;
     AppContext& m_context;
@@ -46,6 +57,9 @@ private:
     CoinToss* m_coinToss = nullptr;
     ManualEntry* m_manualEntry = nullptr;
     std::optional<quint64> m_seed;
+    QTimer* m_clockTimer = nullptr;
+    bool m_castDateEdited = false;
+    bool m_settingCastDate = false;
 };
 
 } // namespace gui

@@ -9,6 +9,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QtMath>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -16,6 +21,7 @@
 #include "core/plans/NextIssue.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
+#include "gui/app/TextBoxHeight.h"
 #include "gui/app/Theme.h"
 #include "gui/casting/CastingController.h"
 #include "gui/numbers/BetListView.h"
@@ -24,6 +30,17 @@
 namespace gui {
 
 namespace {
+
+/// The splitter handle between the report and the numbers.
+constexpr int kSplitterHandle = 6;
+/// The width of the numbers beside the report.
+constexpr int kNumbersColumnWidth = 300;
+/// Half-width cells in a report's widest line.
+constexpr int kReportCells = 100;
+/// Lines of "编辑框6": the five selected bets, an empty line and the note after them.
+constexpr int kChosenLines = 7;
+/// The five selected bets alone.
+constexpr int kBetLines = 5;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
 {
@@ -156,14 +173,21 @@ void CastingPage::resizeEvent(QResizeEvent* event)
     place(m_guaJia, 4, guaTop, m_methodGroup->width(), pageH - guaTop - 5);
     // The pages of guaJia are as large as guaJia itself.
     place(findChild<QWidget*>(QStringLiteral("smBox")), 1, 1, m_guaJia->width() - 2, m_guaJia->height() - 2);
+    place(m_reportSplitter, 1, 1, m_guaJia->width() - 2, m_guaJia->height() - 2);
+    // Beside the report when a report's longest line and the numbers' column both fit; else below it, as
+    // tall as its rows need. Each change of arrangement starts from those sizes; within one the user's
+    // dragging stands (the report takes what the window gains).
+    const int columnWidth = kNumbersColumnWidth;
+    const bool beside = m_reportSplitter->width() >= reportWidthNeeded() + columnWidth + kSplitterHandle;
+    const Qt::Orientation orientation = beside ? Qt::Horizontal : Qt::Vertical;
+    if (m_reportSplitter->orientation() != orientation || (!m_splitterSized && m_reportSplitter->height() > 200)) {
+        m_reportSplitter->setOrientation(orientation);
+        const int total = beside ? m_reportSplitter->width() : m_reportSplitter->height();
+        const int numbers = beside ? columnWidth : numbersGroupRowsHeight();
+        m_reportSplitter->setSizes({qMax(0, total - numbers - kSplitterHandle), numbers});
+        m_splitterSized = true;
+    }
     layOutNumbersGroup();
-    place(m_report, 1, 1, m_guaJia->width() - 2, m_guaJia->height() - m_numbersGroup->height() - 11);
-    place(m_numbersGroup, 1, m_report->y() + m_report->height() + 5, m_report->width(), m_numbersGroup->height());
-    // The number boxes keep their width but never reach past a narrow group.
-    const int boxRoom = m_numbersGroup->width() - m_redBox->x() - 8;
-    m_redBox->resize(qMin(692, boxRoom), m_redBox->height());
-    m_blueBox->resize(qMin(363, boxRoom), m_blueBox->height());
-    m_betsBox->resize(qMin(692, boxRoom), m_betsBox->height());
     // The bet group fills its tab's height and the list stays inside the group, so its last lines can be
     // scrolled to.
     place(m_betGroup, 1, 1, 300, m_guaJia->height() - 4);
@@ -174,15 +198,75 @@ void CastingPage::resizeEvent(QResizeEvent* event)
     place(m_betLabel, labelLeft, 10, m_guaJia->width() - 2 - labelLeft, m_betLabel->height());
 }
 
-void CastingPage::layOutNumbersGroup()
+int CastingPage::reportLineHeight()
 {
-    // The selected bets box shows all five bets whole: its height follows the line height of its font.
+    // The font's own line spacing is half as tall again as its glyphs; a report of 27 lines would not fit
+    // the screen. Wide glyphs are one em tall, so three pixels more keep them apart.
+    return theme::reportFont().pixelSize() + 3;
+}
+
+int CastingPage::reportWidthNeeded() const
+{
+    // The widest report line is about 100 half-width cells (the moving-line table with both hexagrams'
+    // columns); the box's frame, margins and scroll bar come on top.
+    const QFontMetrics fm(m_report->font());
+    return fm.horizontalAdvance(QString(kReportCells, u'0')) + 2 * m_report->frameWidth() +
+           2 * qCeil(m_report->document()->documentMargin()) + 16;
+}
+
+void CastingPage::setReportText(const QString& text)
+{
+    m_report->setPlainText(text);
+    QTextCursor all(m_report->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat lines;
+    lines.setLineHeight(reportLineHeight(), QTextBlockFormat::FixedHeight);
+    all.mergeBlockFormat(lines);
+}
+
+int CastingPage::numbersGroupRowsHeight() const
+{
+    // Below the report the five bets show (the note after them is a scroll away, or a drag of the splitter):
+    // on a small window the report's lines come first.
     const QFontMetrics fm(m_betsBox->font());
     const int margins = 2 * (m_betsBox->frameWidth() + qRound(m_betsBox->document()->documentMargin())) + 2;
-    const int boxHeight = 5 * fm.lineSpacing() + margins;
-    const int boxTop = m_betsBox->y();
-    m_betsBox->setGeometry(m_betsBox->x(), boxTop, m_betsBox->width(), boxHeight);
-    m_numbersGroup->resize(m_numbersGroup->width(), qMax(175, boxTop + boxHeight + 6));
+    return qMax(175, 98 + kBetLines * fm.lineSpacing() + margins + 6);
+}
+
+void CastingPage::layOutNumbersGroup()
+{
+    // The selected bets box shows the five bets and the note after them whole: its height follows the
+    // line height of its font.
+    const QFontMetrics fm(m_betsBox->font());
+    const int margins = 2 * (m_betsBox->frameWidth() + qRound(m_betsBox->document()->documentMargin())) + 2;
+    const int boxHeight = kChosenLines * fm.lineSpacing() + margins;
+    const int W = m_numbersGroup->width();
+    const int room = qMax(60, W - 44 - 8);
+    if (m_reportSplitter->orientation() == Qt::Horizontal) {
+        // A column: red, blue, the button under them, then the selected bets.
+        m_redBox->setGeometry(44, 31, room, 25);
+        m_blueBox->setGeometry(44, 58, room, 25);
+        m_costButton->move(44, 90);
+        findChild<QLabel*>(QStringLiteral("标签精选"))->move(8, 134);
+        // The rest of the column: the note after the bets wraps at this width and shows whole too.
+        const int needed = qMax(boxHeight, plainTextHeight(m_betsBox, kChosenLines));
+        m_betsBox->setGeometry(44, 132, room, qMax(qMin(needed, 40), m_numbersGroup->height() - 132 - 8));
+        return;
+    }
+    // Rows as designed; the number boxes keep their width but never reach past a narrow group.
+    m_redBox->setGeometry(44, 31, qMin(692, room), 25);
+    m_blueBox->setGeometry(44, 58, qMin(363, room), 25);
+    m_costButton->move(qMin(460, qMax(44, W - 96)), 63);
+    findChild<QLabel*>(QStringLiteral("标签精选"))->move(8, 100);
+    m_betsBox->setGeometry(44, 98, qMin(692, room), qMin(boxHeight, qMax(40, m_numbersGroup->height() - 98 - 6)));
+}
+
+bool CastingPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Dragging the splitter's handle resizes the numbers group without resizing the page.
+    if (watched == m_numbersGroup && event->type() == QEvent::Resize)
+        layOutNumbersGroup();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CastingPage::buildMethodGroup()
@@ -280,14 +364,19 @@ QRadioButton* CastingPage::methodButton(int method) const
 void CastingPage::buildReportPage()
 {
     auto* page = new QWidget;
-    m_report = new QPlainTextEdit(page);
+    m_reportSplitter = new QSplitter(Qt::Vertical, page);
+    m_reportSplitter->setObjectName(QStringLiteral("reportSplitter"));
+    m_reportSplitter->setChildrenCollapsible(false);
+    m_reportSplitter->setHandleWidth(kSplitterHandle);
+    m_report = new QTextEdit(m_reportSplitter);
     m_report->setObjectName(QStringLiteral("g_Xiang_Box"));
-    m_report->setGeometry(3, 27, 654, 129);
     m_report->setReadOnly(true);
-    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_report->setAcceptRichText(false);
+    m_report->setLineWrapMode(QTextEdit::NoWrap);
     m_report->setFont(theme::reportFont());
+    m_report->setMinimumSize(120, 60);
 
-    m_numbersGroup = new QGroupBox(QStringLiteral("系统推荐号码："), page);
+    m_numbersGroup = new QGroupBox(QStringLiteral("系统推荐号码："), m_reportSplitter);
     m_numbersGroup->setObjectName(QStringLiteral("分组框6"));
     m_numbersGroup->setGeometry(1, 160, 811, 175);
     makeLabel(m_numbersGroup, QStringLiteral("标签红号"), QStringLiteral("红号:"), QRect(8, 35, 34, 18));
@@ -304,6 +393,14 @@ void CastingPage::buildReportPage()
     m_betsBox = new QPlainTextEdit(m_numbersGroup);
     m_betsBox->setObjectName(QStringLiteral("编辑框6"));
     m_betsBox->setGeometry(44, 98, 692, 70);
+    m_numbersGroup->setMinimumSize(200, 100);
+    // The selected bets' box grows with what the recommendation writes into it.
+    connect(m_betsBox, &QPlainTextEdit::textChanged, this, &CastingPage::layOutNumbersGroup);
+    m_numbersGroup->installEventFilter(this);
+    m_reportSplitter->addWidget(m_report);
+    m_reportSplitter->addWidget(m_numbersGroup);
+    m_reportSplitter->setStretchFactor(0, 1);
+    m_reportSplitter->setStretchFactor(1, 0);
     m_guaJia->addPage(page, QStringLiteral("guaxiang"));
 }
 

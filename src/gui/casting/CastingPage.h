@@ -13,6 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
+class QSplitter;
+class QTextEdit;
 class QTimer;
 
 namespace gui {
@@ -56,7 +58,16 @@ public:
     PictureButton* predictButton() const { return m_predict; }
     PictureButton* saveButton() const { return m_save; }
 
-    QPlainTextEdit* reportBox() const { return m_report; }
+    QTextEdit* reportBox() const { return m_report; }
+    /// Shows a report in "g_Xiang_Box" with the box's tight line height (its lines are as tall as its wide
+    /// glyphs need, not the font's default, so a whole report fits a 1366 x 768 screen).
+    void setReportText(const QString& text);
+    /// The report and the recommended numbers share page "guaxiang" through this splitter: side by side when
+    /// the page is wide enough for a report's longest line beside the numbers, else one above the other.
+    /// The user may drag its handle.
+    QSplitter* reportSplitter() const { return m_reportSplitter; }
+    /// Pixels between two lines of the report.
+    static int reportLineHeight();
     QLineEdit* redBox() const { return m_redBox; }
     QLineEdit* blueBox() const { return m_blueBox; }
     QPlainTextEdit* betsBox() const { return m_betsBox; }
@@ -86,13 +97,19 @@ public:
     PictureButton* backButton() const { return m_backButton; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// The method group across the top, "guaJia" below it down to 5 pixels above the page's bottom, and the
     /// inside of guaJia's pages from there.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void layOutMethodGroup();
+    /// Places the controls inside "分组框6": a column when it stands beside the report, else rows.
     void layOutNumbersGroup();
+    /// The height "分组框6" needs below the report (rows); its width beside the report (column).
+    int numbersGroupRowsHeight() const;
+    /// The report box's width for a report's widest line without a horizontal scroll bar.
+    int reportWidthNeeded() const;
     void buildMethodGroup();
     void buildReportPage();
     void buildTossPage();
@@ -110,7 +127,9 @@ private:
     PictureButton* m_save = nullptr;
 
     PageControl* m_guaJia = nullptr;
-    QPlainTextEdit* m_report = nullptr;
+    QTextEdit* m_report = nullptr;
+    QSplitter* m_reportSplitter = nullptr;
+    bool m_splitterSized = false;
     QGroupBox* m_numbersGroup = nullptr;
     QLineEdit* m_redBox = nullptr;
     QLineEdit* m_blueBox = nullptr;

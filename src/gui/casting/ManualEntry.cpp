@@ -34,13 +34,37 @@ void ManualEntry::selectManualLine(int k)
     m_lines.show(m_page.manualLinePicture(k), backs.value_or(-1));
 }
 
+void ManualEntry::showStillLines()
+{
+    for (int k = 1; k <= casting::CAST_LINE_COUNT; ++k) {
+        const QString line = m_cast.castLines.value(k - 1);
+        // A line entered as moving casts as its still kind once the moving lines were emptied: its box and
+        // its picture say so (one back: young yang; two backs: young yin).
+        if (line.isEmpty() || m_cast.castMovingLines.contains(k))
+            continue;
+        const int backs = line == QStringLiteral("1") ? 1 : 2;
+        QComboBox* box = m_page.manualLineBox(k);
+        box->setCurrentIndex(box->findData(backs));
+        m_lines.show(m_page.manualLinePicture(k), backs);
+    }
+}
+
 void ManualEntry::finishManualEntry()
 {
     const bool complete = m_cast.castLines.size() >= casting::CAST_LINE_COUNT &&
                           std::none_of(m_cast.castLines.cbegin(), m_cast.castLines.cbegin() + casting::CAST_LINE_COUNT,
                                        [](const QString& line) { return line.isEmpty(); });
-    if (!complete)
+    if (!complete) {
+        // The predict command names what is missing; the first unset line gets the focus.
+        m_predict();
+        for (int k = 1; k <= casting::CAST_LINE_COUNT; ++k) {
+            if (m_cast.castLines.value(k - 1).isEmpty()) {
+                m_page.manualLineBox(k)->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         return;
+    }
     m_predict();
     m_page.guaJia()->setCurrentIndex(1);
 }

@@ -22,8 +22,12 @@ public:
 
     /// The choice in the combo box of line k (1..6).
     void selectManualLine(int k);
-    /// Runs the prediction and shows page "guaxiang" when no line is unset; otherwise does nothing.
+    /// Runs the prediction and shows page "guaxiang" when no line is unset; otherwise the predict command
+    /// says a line is missing and the first unset line's box takes the focus.
     void finishManualEntry();
+    /// After the moving lines were emptied (the method chosen again): every entered line shows, in its box
+    /// and its picture, the still line it now casts.
+    void showStillLines();
 
 private:
     CastingPage& m_page;

@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QPainter>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 #include <atomic>
@@ -51,6 +53,24 @@ QTableWidgetItem* cell(const QString& text, const QColor& background = {})
     return item;
 }
 
+/// Draws a rule above the first blue ball's row, between the reds and the blues of the omission table.
+class BlueDivider : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.row() != numbers::RED_MAX)
+            return;
+        painter->save();
+        painter->setPen(QPen(QColor(0x2f, 0x4f, 0x5f), 2));
+        painter->drawLine(option.rect.topLeft() + QPoint(0, 1), option.rect.topRight() + QPoint(0, 1));
+        painter->restore();
+    }
+};
+
 /// The outcome of one backtest job.
 struct BacktestOutcome
 {
@@ -85,6 +105,23 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_bankers->setStyleSheet(QString::fromLatin1(kRedStyle));
     m_blues->setStyleSheet(QString::fromLatin1(kBlueStyle));
     m_combine = new PictureButton(u"s_dtzhButton"_s, u"胆拖组号"_s, m_bankerGroup);
+    // Thirty-two drags do not fit the box's width: the count of every box shows beside the button.
+    m_counts = new QLabel(m_bankerGroup);
+    m_counts->setObjectName(u"dt_Counts"_s);
+    const auto count = [this] {
+        const auto pieces = [](const QLineEdit* box) {
+            const QString text = numbers::BetCost::normaliseSeparators(box->text()).trimmed();
+            return text.isEmpty() ? 0 : static_cast<int>(text.split(u',', Qt::SkipEmptyParts).size());
+        };
+        m_counts->setText(u"胆码"_s + QString::number(pieces(m_bankers)) + u"个 拖码"_s +
+                          QString::number(pieces(m_drags)) + u"个 蓝球"_s + QString::number(pieces(m_blues)) + u"个"_s);
+    };
+    for (QLineEdit* box : {m_bankers, m_drags, m_blues}) {
+        connect(box, &QLineEdit::textChanged, this, count);
+        // The whole text is at hand where the box cannot show it.
+        connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { box->setToolTip(text); });
+    }
+    count();
     m_cost = new QLabel(m_bankerGroup);
     m_cost->setObjectName(u"dt_Label"_s);
     m_cost->setWordWrap(true);
@@ -107,7 +144,17 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setItemDelegate(new BlueDivider(m_table));
     connect(m_window, &QSpinBox::valueChanged, this, &AnalysisPage::fillOmission);
+    m_legend = new QLabel(m_omissionGroup);
+    m_legend->setObjectName(u"yl_Legend"_s);
+    const auto swatch = [](double coldness, const QString& text) -> QString {
+        return u"<span style=\"background-color:"_s + heatColour(coldness).name() +
+               u"\">&nbsp;&nbsp;&nbsp;&nbsp;</span> "_s + text;
+    };
+    m_legend->setText(swatch(0, u"热"_s) + u"&nbsp;&nbsp;"_s + swatch(0.5, u"常"_s) + u"&nbsp;&nbsp;"_s +
+                      swatch(1, u"冷"_s));
+    m_legend->setToolTip(u"遗漏:刚开出为热,超过三个平均间隔为冷;次数:多于平均为热,少于平均为冷"_s);
 
     // Backtest.
     m_backtestGroup = new QGroupBox(u"历史回测"_s, this);
@@ -233,6 +280,8 @@ void AnalysisPage::combineBankers()
 {
     const auto expansion = numbers::BetCost::expandBankers(m_bankers->text(), m_drags->text(), m_blues->text());
     if (!expansion) {
+        // The list of earlier numbers would read as the answer to these: it goes.
+        m_betList->clear();
         m_cost->setStyleSheet(QString::fromLatin1(kRedStyle));
         m_cost->setText(expansion.error().message);
         return;
@@ -262,6 +311,8 @@ void AnalysisPage::startBacktest()
 
     m_backtest->setEnabled(false);
     m_progress->setValue(0);
+    // The previous run's figures are not this one's.
+    m_tiers->clearContents();
     m_result->setPlainText(u"正在回测,请稍候..."_s);
     m_job->start(
         [planId, listed, last, paths, now](const common::TaskControl& control) {
@@ -342,6 +393,7 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
         y += 28;
     }
     m_combine->setGeometry(8, y, 88, 32);
+    m_counts->setGeometry(104, y, qMax(0, leftW - 112), 32);
     y += 36;
     // Room for two lines: a message, or the label of a list too long to show.
     m_cost->setGeometry(8, y, leftW - 16, 34);
@@ -352,7 +404,9 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     m_omissionGroup->setGeometry(middleX, 2, middleW, H - 6);
     m_windowLabel->setGeometry(8, 20, 90, 22);
     m_window->setGeometry(100, 20, 80, 22);
-    m_table->setGeometry(6, 48, middleW - 12, m_omissionGroup->height() - 54);
+    // The colours' legend under the table.
+    m_table->setGeometry(6, 48, middleW - 12, m_omissionGroup->height() - 54 - 26);
+    m_legend->setGeometry(8, m_table->y() + m_table->height() + 3, middleW - 16, 22);
 
     const int rightX = middleX + middleW + gap;
     m_backtestGroup->setGeometry(rightX, 2, rightW, H - 6);

@@ -48,6 +48,8 @@ public:
     QLineEdit* blueBox() const { return m_blues; }
     PictureButton* combineButton() const { return m_combine; }
     QLabel* costLabel() const { return m_cost; }
+    /// "胆码k个 拖码n个 蓝球m个" for the three boxes as typed.
+    QLabel* countsLabel() const { return m_counts; }
     BetListView* betList() const { return m_betList; }
     QSpinBox* windowBox() const { return m_window; }
     QTableWidget* omissionTable() const { return m_table; }
@@ -86,6 +88,7 @@ private:
     QLineEdit* m_blues = nullptr;
     QList<QLabel*> m_boxLabels;
     PictureButton* m_combine = nullptr;
+    QLabel* m_counts = nullptr; ///< how many numbers each box holds, for a box too narrow to show them all
     QLabel* m_cost = nullptr;
     BetListView* m_betList = nullptr;
 
@@ -93,6 +96,7 @@ private:
     QLabel* m_windowLabel = nullptr;
     QSpinBox* m_window = nullptr;
     QTableWidget* m_table = nullptr;
+    QLabel* m_legend = nullptr; ///< what the table's colours mean
 
     QGroupBox* m_backtestGroup = nullptr;
     QComboBox* m_source = nullptr;

@@ -2,7 +2,10 @@
 
 #include <QChartView>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 
+#include "gui/app/TextBoxHeight.h"
 #include "gui/app/Theme.h"
 #include "gui/draws/TrendChart.h"
 
@@ -21,15 +24,27 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setGeometry(4, 126, 813, 350);
 
+    // A new text may need another height: the chart gives or takes the difference.
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_text->height() != textHeight())
+            resizeEvent(nullptr);
+    });
     theme::usePageBackground(m_text);
     theme::usePageBackground(m_chartView);
     m_chart->setBackgroundBrush(theme::pageBackground());
 }
 
+int DataPage::textHeight() const
+{
+    // The heading, its rule and the ten newest draws: all twelve lines show without scrolling.
+    return qMax(120, plainTextHeight(m_text, TEXT_LINES));
+}
+
 void DataPage::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    m_text->setGeometry(4, 2, width() - 8, 120);
+    if (event)
+        QWidget::resizeEvent(event);
+    m_text->setGeometry(4, 2, width() - 8, textHeight());
     const int chartTop = m_text->y() + m_text->height() + 4;
     m_chartView->setGeometry(4, chartTop, m_text->width(), height() - chartTop - 5);
 }

@@ -25,6 +25,11 @@ public:
     /// Line i (0..9) of the chart.
     QLineSeries* chartLine(int i) const;
 
+    /// Lines of "fxbox" shown whole: the heading, the rule under it and the ten newest draws.
+    static constexpr int TEXT_LINES = 12;
+    /// The height of "fxbox" that shows TEXT_LINES lines of its font, at least the designed 120.
+    int textHeight() const;
+
 protected:
     /// "fxbox" across the top, "haoMaTou" below it down to 5 pixels above the page's bottom.
     void resizeEvent(QResizeEvent* event) override;

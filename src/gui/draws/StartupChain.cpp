@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "core/draws/DrawStore.h"
@@ -342,7 +343,17 @@ void StartupChain::announceReady(const QString& statusText)
 {
     m_context.statusTitle().setText(statusText);
     emit ready();
-    showBalloon(m_options.readyTipMs, QStringLiteral("s_zyycButton"), 20, text(kReadyTip), false);
+    // The tip belongs to the welcome page: over a page the user has opened it would cover the work there.
+    auto* pages = m_window->findChild<QStackedWidget*>(QStringLiteral("mainJia"));
+    if (pages && pages->currentIndex() != 0)
+        return;
+    // The first page opened, whichever, takes it away.
+    if (pages)
+        connect(pages, &QStackedWidget::currentChanged, m_balloon, &QWidget::hide, Qt::SingleShotConnection);
+    // It stands beside the button, level with it, so the button's own label stays readable.
+    const auto* predict = m_window->findChild<QWidget*>(QStringLiteral("s_zyycButton"));
+    showBalloon(m_options.readyTipMs, QStringLiteral("s_zyycButton"), predict ? predict->width() + 12 : 20,
+                text(kReadyTip), false);
 }
 
 void StartupChain::showBalloon(int durationMs, const QString& anchorName, int dx, const QString& tipText, bool above)

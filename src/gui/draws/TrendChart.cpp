@@ -90,7 +90,13 @@ TrendChart::TrendChart()
         m_casings.append(casing);
     }
     // The designed sample: ten lines of seven points, titled like an issue until real draws replace them.
-    for (int i = 0; i < LINE_COUNT; ++i) {
+    // The newest draws' lines (yellow and white, the faintest on the light plot) go in last, so they lie
+    // above the others where lines cross.
+    // The legend is laid out once all entries are there (layOutLegend waits for the full lists).
+    QList<QLineSeries*> lines(LINE_COUNT);
+    QList<QGraphicsRectItem*> swatches(LINE_COUNT);
+    QList<QGraphicsSimpleTextItem*> texts(LINE_COUNT);
+    for (int i = LINE_COUNT - 1; i >= 0; --i) {
         auto* line = new QLineSeries;
         line->setPen(QPen(Qt::gray, LINE_WIDTH, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         line->setName(QStringLiteral("14001期"));
@@ -100,12 +106,13 @@ TrendChart::TrendChart()
         line->attachAxis(xAxis);
         line->attachAxis(m_valueAxis);
         follow(m_casings[i], line);
-        m_lines.append(line);
+        lines[i] = line;
 
         // The legend entry: a swatch of the line's colour with a dark edge (white and yellow sit on a light
         // page) and the line's name.
         auto* swatch = new QGraphicsRectItem(this);
-        swatch->setPen(QPen(casingColour(), 1));
+        // A broad dark rim, like the casing of the line, so the yellow and white swatches stand out.
+        swatch->setPen(QPen(casingColour(), 2.5));
         auto* text = new QGraphicsSimpleTextItem(this);
         text->setBrush(QColor(0x20, 0x20, 0x20));
         auto update = [line, swatch, text, this] {
@@ -118,9 +125,12 @@ TrendChart::TrendChart()
         connect(line, &QXYSeries::colorChanged, this, update);
         connect(line, &QAbstractSeries::nameChanged, this, update);
         update();
-        m_legendSwatches.append(swatch);
-        m_legendTexts.append(text);
+        swatches[i] = swatch;
+        texts[i] = text;
     }
+    m_lines = lines;
+    m_legendSwatches = swatches;
+    m_legendTexts = texts;
     layOutLegend();
 }
 

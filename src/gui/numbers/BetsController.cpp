@@ -120,8 +120,15 @@ void BetsController::expandAndPrice()
 {
     if (m_busy)
         return;
-    const QString reds = m_w.redBox->text();
-    const QString blues = m_w.blueBox->text();
+    if (m_status)
+        m_status->acknowledge();
+    // "，" typed by a Chinese input method reads as ",": the boxes show what is priced.
+    const QString reds = numbers::BetCost::normaliseSeparators(m_w.redBox->text());
+    const QString blues = numbers::BetCost::normaliseSeparators(m_w.blueBox->text());
+    if (reds != m_w.redBox->text())
+        m_w.redBox->setText(reds);
+    if (blues != m_w.blueBox->text())
+        m_w.blueBox->setText(blues);
     const QString message = numbers::BetCost::validateInput(reds, blues);
     if (!message.isEmpty()) {
         if (m_w.costButton)
@@ -130,6 +137,14 @@ void BetsController::expandAndPrice()
         showBetsPage();
         if (m_w.costButton)
             m_w.costButton->setEnabled(true);
+        return;
+    }
+    // A number out of range or given twice would be priced as bets no one can buy: the message names it,
+    // and the box holding it takes the focus with the number selected; the bets page is not shown.
+    if (const QString refused = numbers::BetCost::checkNumbers(reds, blues); !refused.isEmpty()) {
+        const bool inBlue = numbers::BetCost::checkNumbers(reds, QStringLiteral("01")).isEmpty();
+        inform(refused);
+        focusRefusedPiece(inBlue ? m_w.blueBox : m_w.redBox);
         return;
     }
     struct Result
@@ -159,10 +174,35 @@ void BetsController::expandAndPrice()
         });
 }
 
+void BetsController::focusRefusedPiece(QLineEdit* box)
+{
+    if (!box)
+        return;
+    // The first piece that is not a distinct ball of the box is selected, so typing replaces it.
+    const bool blue = box == m_w.blueBox;
+    const QStringList pieces = box->text().split(u',');
+    int start = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QStringList upTo = pieces.mid(0, i + 1);
+        const QString head = upTo.join(u',');
+        const bool bad = blue ? !numbers::BetCost::checkNumbers(QString(), head).isEmpty()
+                              : !numbers::BetCost::checkNumbers(head, QString()).isEmpty();
+        if (bad) {
+            box->setFocus(Qt::OtherFocusReason);
+            box->setSelection(start, static_cast<int>(pieces[i].size()));
+            return;
+        }
+        start += static_cast<int>(pieces[i].size()) + 1;
+    }
+    box->setFocus(Qt::OtherFocusReason);
+}
+
 void BetsController::filterBets()
 {
     if (m_busy)
         return;
+    if (m_status)
+        m_status->acknowledge();
     if (!m_w.betList->hasBets()) {
         if (m_w.filterButton)
             m_w.filterButton->setEnabled(false);

@@ -91,6 +91,8 @@ private:
     void setBusy(bool busy);
     void inform(const QString& message);
     void showBetsPage();
+    /// Puts the focus into `box` with its first refused piece selected.
+    void focusRefusedPiece(QLineEdit* box);
 
     BetsWidgets m_w;
     app::AppPaths m_paths;

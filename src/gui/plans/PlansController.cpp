@@ -1,6 +1,7 @@
 #include "gui/plans/PlansController.h"
 
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include "core/common/OleDateTime.h"
@@ -28,8 +29,9 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
 
 void PlansController::savePlan()
 {
+    m_context.statusTitle().acknowledge();
     if (m_castingPage->reportBox()->toPlainText().isEmpty()) {
-        m_context.statusTitle().setText(noPredictionText());
+        m_context.statusTitle().setError(noPredictionText());
         emit saveFinished(false);
         return;
     }
@@ -39,15 +41,15 @@ void PlansController::savePlan()
     const auto issue =
         latest.isEmpty() ? std::nullopt : plans::nextIssueAfter(latest.qihao, common::fromOleDate(latest.riqi).date());
     if (!issue) {
-        m_context.statusTitle().setText(noDrawText());
+        m_context.statusTitle().setError(noDrawText());
         emit saveFinished(false);
         return;
     }
     plans::PlanRecord plan;
     plan.pqhao = *issue;
-    plan.pname = plans::planNameFor(*issue);
     plan.pfs = m_context.cast().castingMethod;
     const QDateTime now = m_context.now();
+    plan.pname = plans::defaultPlanName(*issue, now);
     plan.ptime = plans::formatStoreTime(now);
 
     PictureButton* save = m_castingPage->saveButton();
@@ -55,9 +57,9 @@ void PlansController::savePlan()
     const auto done = [this, save](const common::Status& saved) {
         save->setEnabled(true);
         if (checkStore(saved))
-            m_context.statusTitle().setText(QStringLiteral("方案保存成功！"));
+            m_context.statusTitle().setNotice(QStringLiteral("方案保存成功！"));
         else
-            m_context.statusTitle().setText(planStoreFailureText(saved.error(), QStringLiteral("方案保存失败！")));
+            m_context.statusTitle().setError(planStoreFailureText(saved.error(), QStringLiteral("方案保存失败！")));
         emit saveFinished(saved.ok());
     };
     m_castingPage->betsController()->savePlan(m_context.paths(), now, plan, done,
@@ -66,20 +68,16 @@ void PlansController::savePlan()
 
 void PlansController::fillPlanList()
 {
-    QTreeWidget* list = m_plansPage->planList();
-    list->clear();
     const auto rows = m_context.planStore().planRows();
     if (!checkStore(rows)) {
+        m_plansPage->planList()->clear();
         showStoreFailure(rows.error());
         return;
     }
-    for (const auto& row : *rows) {
-        auto* item = new QTreeWidgetItem(list);
-        item->setText(0, QString::number(row.id));
-        item->setText(1, row.pname);
-        item->setText(2, row.ptime);
-        item->setText(3, row.pqhao);
-    }
+    m_plansPage->showPlans(*rows, [this](qint64 id) -> std::optional<qint64> {
+        const auto bets = m_context.planStore().planBetCount(QString::number(id));
+        return checkStore(bets) ? std::optional<qint64>(*bets) : std::nullopt;
+    });
 }
 
 namespace {
@@ -138,7 +136,7 @@ void PlansController::showStoreFailure(const common::Error& error)
 {
     // Only a locked file has a text of its own; any other failure shows as before (the log has the reason).
     if (error.code == QStringLiteral("busy"))
-        m_context.statusTitle().setText(planStoreBusyText());
+        m_context.statusTitle().setError(planStoreBusyText());
 }
 
 } // namespace gui

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -24,11 +25,22 @@ PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAlternatingRowColors(true);
-    m_list->setHeaderLabels(
-        {QStringLiteral("ID"), QStringLiteral("方案名称"), QStringLiteral("方案时间"), QStringLiteral("针对期号")});
-    const int widths[] = {30, 160, 140, 60};
-    for (int i = 0; i < 4; ++i)
+    m_list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("方案名称"), QStringLiteral("方案时间"),
+                             QStringLiteral("针对期号"), QStringLiteral("注数"), QStringLiteral("金额")});
+    // The name holds the issue and the time of saving; the count and the cost tell plans of one issue apart.
+    const QFontMetrics fm(m_list->font());
+    const int widths[] = {
+        qMax(30, fm.horizontalAdvance(QStringLiteral("9999")) + 12),
+        qMax(160, fm.horizontalAdvance(QStringLiteral("针对2026097期预测方案 12月31日 23:59")) + 16),
+        qMax(140, fm.horizontalAdvance(QStringLiteral("2026-12-31-23:59:59")) + 16),
+        qMax(60, fm.horizontalAdvance(QStringLiteral("2026097")) + 16),
+        qMax(70, fm.horizontalAdvance(QStringLiteral("17721088")) + 16),
+        qMax(90, fm.horizontalAdvance(QStringLiteral("35442176元")) + 16),
+    };
+    for (int i = 0; i <= CostColumn; ++i)
         m_list->setColumnWidth(i, widths[i]);
+    m_list->headerItem()->setTextAlignment(BetsColumn, Qt::AlignRight | Qt::AlignVCenter);
+    m_list->headerItem()->setTextAlignment(CostColumn, Qt::AlignRight | Qt::AlignVCenter);
 
     m_resultGroup = new QGroupBox(QStringLiteral("方案结果查看（点击左则方案查看）"), this);
     m_resultGroup->setObjectName(QStringLiteral("分组框4"));
@@ -51,6 +63,31 @@ PlansPage::PlansPage(QWidget* parent) : QWidget(parent)
     QPalette listPal = m_list->palette();
     listPal.setColor(QPalette::AlternateBase, theme::pageBackground().darker(104));
     m_list->setPalette(listPal);
+}
+
+void PlansPage::showPlans(const QList<plans::PlanListRow>& rows,
+                          const std::function<std::optional<qint64>(qint64 id)>& betCount)
+{
+    m_list->clear();
+    for (const auto& row : rows) {
+        auto* item = new QTreeWidgetItem(m_list);
+        item->setText(IdColumn, QString::number(row.id));
+        item->setText(NameColumn, row.pname);
+        item->setText(TimeColumn, row.ptime);
+        item->setText(IssueColumn, row.pqhao);
+        const QString key = QString::number(row.id) + u'\n' + row.pname + u'\n' + row.ptime;
+        auto known = m_betCounts.constFind(key);
+        if (known == m_betCounts.constEnd()) {
+            const std::optional<qint64> counted = betCount ? betCount(row.id) : std::nullopt;
+            if (!counted)
+                continue;
+            known = m_betCounts.insert(key, *counted);
+        }
+        item->setText(BetsColumn, QLocale().toString(*known));
+        item->setText(CostColumn, QLocale().toString(*known * 2) + QStringLiteral("元"));
+        item->setTextAlignment(BetsColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(CostColumn, Qt::AlignRight | Qt::AlignVCenter);
+    }
 }
 
 void PlansPage::connectFeatures(AppContext& context, CastingPage* castingPage)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "core/plans/PlanStore.h"
 
 class QGroupBox;
 class QPlainTextEdit;
@@ -27,6 +33,21 @@ public:
     PictureButton* deleteButton() const { return m_delete; }
     PictureButton* clearButton() const { return m_clear; }
 
+    /// Columns of "超级列表框1": the spec's four, then the plan's bet count and what the bets cost.
+    enum Column
+    {
+        IdColumn,
+        NameColumn,
+        TimeColumn,
+        IssueColumn,
+        BetsColumn,
+        CostColumn,
+    };
+    /// Lists `rows` in "超级列表框1" with their bet counts from `betCount` (asked once per plan: a stored plan
+    /// never changes; nullopt leaves the two cells empty).
+    void showPlans(const QList<plans::PlanListRow>& rows,
+                   const std::function<std::optional<qint64>(qint64 id)>& betCount);
+
     /// Makes the page work: creates its controller (a child of the page), which also saves plans from the
     /// casting page's save button. `context` and `castingPage` must outlive this page.
     void connectFeatures(AppContext& context, CastingPage* castingPage);
@@ -44,6 +65,9 @@ private:
     PictureButton* m_delete = nullptr;
     PictureButton* m_clear = nullptr;
     PlansController* m_controller = nullptr;
+    /// Bets of each listed plan, counted once (a large plan takes a moment). Keyed by id, name and time: a
+    /// deleted plan's id can come back with a new plan.
+    QHash<QString, qint64> m_betCounts;
 };
 
 } // namespace gui

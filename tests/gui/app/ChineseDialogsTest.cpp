@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -125,3 +128,18 @@ TEST(ChineseDialogsTest, TextBoxContextMenusReadChineseWhateverTheLocale)
 }
 
 } // namespace
+
+TEST(ChineseDialogsTest, CalendarPopupsReadChineseUnderAnySystemLocale)
+{
+    // The machine speaks English; the program's dates still read Chinese.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    gui::installChineseQtTranslations(*QCoreApplication::instance());
+    QDateTimeEdit box;
+    box.setCalendarPopup(true);
+    box.setDate(QDate(2026, 12, 14));
+    ASSERT_NE(box.calendarWidget(), nullptr);
+    const QLocale shown = box.calendarWidget()->locale();
+    EXPECT_EQ(shown.language(), QLocale::Chinese);
+    EXPECT_EQ(shown.monthName(12), QStringLiteral("十二月"));
+    EXPECT_EQ(shown.dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+}

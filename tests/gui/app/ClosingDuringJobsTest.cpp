@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTextEdit>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <mutex>
@@ -108,9 +109,17 @@ TEST_F(VersionCheckControllerTest, ANewVersionOpensTheNotice)
     QPointer<gui::UpdateNoticeWindow> notice = check->noticeWindow();
     EXPECT_FALSE(check->noticeTimer()->isActive());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notice));
-    EXPECT_EQ(notice->size(), QSize(300, 268));
+    // 300 wide, at least 268 high and as high as the text needs: its last line, the sender, shows whole.
+    EXPECT_EQ(notice->width(), 300);
+    EXPECT_GE(notice->height(), 268);
     const QRect screen = notice->screen()->geometry();
-    EXPECT_EQ(notice->pos(), QPoint(screen.width() - 320, screen.height() - 310));
+    EXPECT_EQ(notice->pos(), QPoint(screen.width() - 320, screen.height() - 310 - (notice->height() - 268)));
+    {
+        auto* text = notice->findChild<QTextBrowser*>(QStringLiteral("tBox"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_LE(text->document()->size().height(), text->viewport()->height() + 1);
+        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "nothing to scroll for";
+    }
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("m_title"))->text(), QStringLiteral("自动更新"));
 
     auto* box = notice->findChild<QTextBrowser*>(QStringLiteral("tBox"));

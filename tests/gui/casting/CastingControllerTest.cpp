@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QTimeZone>
-
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimeZone>
+#include <memory>
 
 #include "core/casting/CastInputCheck.h"
 #include "core/hexagram/HexagramEngine.h"
@@ -213,4 +213,60 @@ TEST(CastingPage, DateBoxesStartAtTheNextDrawDayAndAWholeMinute)
         EXPECT_EQ(page->castMoment().offsetFromUtc(), 8 * 3600);
         EXPECT_EQ(page->castMoment().time(), shown.time());
     }
+}
+
+TEST(CastingPage, CastDateFollowsTheClockUntilTheUserSetsIt)
+{
+    // The clock is the fixture's own: it stands still until the test moves it.
+    auto now = std::make_shared<QDateTime>(QDate(2014, 3, 20), QTime(10, 0), QTimeZone(8 * 3600));
+    testsupport::MainWindowFixture f({}, [now] { return *now; });
+    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+    gui::CastingPage* page = f.window->castingPage();
+    gui::CastingController* controller = page->castingController();
+    ASSERT_TRUE(controller->castDateFollowsClock());
+    EXPECT_EQ(page->castDateBox()->dateTime().time(), QTime(10, 0));
+
+    // Minutes later the box has moved on by itself.
+    *now = now->addSecs(17 * 60 + 42);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->castDateBox()->dateTime().time() == QTime(10, 17); }, 5000));
+
+    // A cast made at once after the clock moved on reports the moment it was made, not the box's old one.
+    *now = now->addSecs(3 * 3600);
+    page->predictButton()->click();
+    EXPECT_EQ(page->castDateBox()->dateTime().time(), QTime(13, 17));
+    const QString report = page->reportBox()->toPlainText();
+    EXPECT_TRUE(report.contains(u"预测时间:2014年3月20日13时"_s)) << report.toStdString();
+
+    // The user's moment stands: the clock no longer moves the box.
+    page->castDateBox()->setDateTime(QDateTime(QDate(2014, 1, 2), QTime(8, 30), Qt::UTC));
+    EXPECT_FALSE(controller->castDateFollowsClock());
+    *now = now->addSecs(3600);
+    page->predictButton()->click();
+    EXPECT_EQ(page->castDateBox()->dateTime(), QDateTime(QDate(2014, 1, 2), QTime(8, 30), Qt::UTC));
+    EXPECT_TRUE(page->reportBox()->toPlainText().contains(u"预测时间:2014年1月2日8时"_s));
+}
+
+TEST(Predict, ARefusalStaysOnTheStatusLineUntilTheUserActs)
+{
+    CastingFixture f;
+    f.window->mainJia()->setCurrentIndex(2);
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.chooseMethod(1);
+    f.page()->issueBox()->setText(u"201401"_s);
+    f.predict();
+    const QString refused = u"对不起，您输入的期号不正确，请以2014001的格式输入；"_s;
+    EXPECT_EQ(f.status(), refused);
+    EXPECT_FALSE(f.page()->issueBox()->styleSheet().isEmpty()) << "the refused box is marked";
+
+    // The retry in the background writes the status line meanwhile: the refusal stays.
+    f.context->statusTitle().setText(u"正在获取第2026097期开奖数据..."_s);
+    EXPECT_EQ(f.status(), refused);
+    EXPECT_TRUE(f.context->statusTitle().holdsError());
+
+    // Typing is acting: the newest background text shows, and the box loses its mark.
+    QTest::keyClick(f.page()->issueBox(), Qt::Key_1);
+    EXPECT_EQ(f.status(), u"正在获取第2026097期开奖数据..."_s);
+    EXPECT_TRUE(f.page()->issueBox()->styleSheet().isEmpty());
+    EXPECT_FALSE(f.context->statusTitle().holdsError());
 }

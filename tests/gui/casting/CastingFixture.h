@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextEdit>
 
 #include "gui/GuiFixtures.h"
 #include "gui/app/PictureButton.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "core/hexagram/HexagramEngine.h"
 #include "gui/app/PageControl.h"
 #include "gui/casting/CastingFixture.h"
@@ -47,16 +49,41 @@ TEST(ManualEntry, ChoicesSetTheLineItsPictureAndTheMovingLines)
     EXPECT_TRUE(f.picture(3)->pixmap().isNull());
 }
 
-TEST(ManualEntry, FinishWithALineUnsetDoesNothing)
+TEST(ManualEntry, FinishWithALineUnsetSaysSoAndPointsAtTheLine)
 {
     ManualFixture f;
-    for (int k = 1; k <= 5; ++k)
+    f.window->mainJia()->setCurrentIndex(2);
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    for (int k : {1, 2, 3, 5, 6})
         f.chooseLine(k, u"＼一个背"_s);
-    const QString status = f.status();
     f.finish();
     EXPECT_EQ(f.guaJiaPage(), 3);
-    EXPECT_EQ(f.status(), status);
+    EXPECT_EQ(f.status(), u"对不起，请装全卦象，卦象未装全，请检查..."_s);
+    EXPECT_TRUE(f.page()->manualLineBox(4)->hasFocus());
     EXPECT_TRUE(f.report().isEmpty());
+}
+
+TEST(ManualEntry, ChoosingTheMethodAgainShowsTheLinesAsTheyNowCast)
+{
+    ManualFixture f;
+    f.chooseLine(2, u"○全背面"_s);
+    f.chooseLine(4, u"×全字面"_s);
+    f.chooseLine(5, u"∥两个背"_s);
+    ASSERT_TRUE(f.blinking(2));
+    ASSERT_TRUE(f.blinking(4));
+    // The moving lines are emptied: the boxes and pictures show the still lines that will be cast.
+    f.chooseMethod(5);
+    EXPECT_TRUE(f.cast().castMovingLines.isEmpty());
+    for (int k : {2, 4, 5})
+        EXPECT_FALSE(f.blinking(k)) << k;
+    EXPECT_EQ(f.page()->manualLineBox(2)->currentText(), u"＼一个背"_s);
+    EXPECT_EQ(gui::LinePictures::backsShown(f.picture(2)), 1);
+    EXPECT_EQ(f.page()->manualLineBox(4)->currentText(), u"∥两个背"_s);
+    EXPECT_EQ(gui::LinePictures::backsShown(f.picture(4)), 2);
+    EXPECT_EQ(f.page()->manualLineBox(5)->currentText(), u"∥两个背"_s);
+    EXPECT_EQ((QStringList{f.cast().castLines.value(1), f.cast().castLines.value(3)}), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_TRUE(f.page()->manualLineBox(1)->currentText().isEmpty());
 }
 
 TEST(ManualEntry, FinishCastsTheSixLinesAndAgainWithoutMovingLinesAfterChoosingTheMethodAgain)

@@ -252,12 +252,45 @@ TEST_F(StartupChainTest, ACurrentDatabaseIsReadyWithoutFetching)
     EXPECT_TRUE(chain->balloon()->isVisible());
     EXPECT_EQ(chain->balloon()->text(), kReadyTip);
     auto* predict = f->find<QWidget>(QStringLiteral("s_zyycButton"));
-    EXPECT_EQ(chain->balloon()->pos(), f->window->mapToGlobal(predict->pos() + QPoint(20, 0)));
+    // Beside the button, level with it: the button's label stays readable.
+    EXPECT_EQ(chain->balloon()->pos(), f->window->mapToGlobal(predict->pos() + QPoint(predict->width() + 12, 0)));
     EXPECT_FALSE(timer(u"gxtime")->isActive());
     // The click it asks for opens the page and takes the tip away.
     qobject_cast<QAbstractButton*>(predict)->click();
     EXPECT_FALSE(chain->balloon()->isVisible());
     EXPECT_EQ(f->window->mainJia()->currentWidget(), f->window->castingPage());
+}
+
+namespace {
+
+/// Makes the window and a chain over a current history, with page `openPage` showing when it gets ready.
+void readyOnPage(StartupChainTest& t, int openPage)
+{
+    t.make();
+    const QString today = t.now.date().toString(Qt::ISODate);
+    testsupport::writeDrawDatabase(
+        t.f->root.paths,
+        {makeDraw(1, QStringLiteral("2010001"), today, QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+    t.f->window->mainJia()->setCurrentIndex(openPage);
+    t.chain->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.featuresEnabled(); }, 5000));
+}
+
+} // namespace
+
+TEST_F(StartupChainTest, TheReadinessTipGoesAtTheFirstPageOpened)
+{
+    readyOnPage(*this, 0);
+    ASSERT_TRUE(chain->balloon()->isVisible());
+    QTest::mouseClick(f->find<QWidget>(QStringLiteral("s_lsfaButton")), Qt::LeftButton);
+    EXPECT_FALSE(chain->balloon()->isVisible());
+}
+
+TEST_F(StartupChainTest, TheReadinessTipIsNotShownOverAnOpenPage)
+{
+    // The plans page was opened before the history was ready: the tip would stand over its work.
+    readyOnPage(*this, 3);
+    EXPECT_FALSE(chain->balloon()->isVisible());
 }
 
 TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)

@@ -79,6 +79,50 @@ TEST(BetsController, EmptyBoxesGetTheirMessages)
     EXPECT_TRUE(f.label().isEmpty());
 }
 
+TEST(BetsController, ReadsChineseCommasAndRefusesNumbersThatAreNoBalls)
+{
+    BetsPage f;
+    f.window->mainJia()->setCurrentIndex(2);
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    // "，" typed by a Chinese input method reads as ",", and the box shows what was priced.
+    f.click(u"s_mntzButton"_s, u"01，02，03，04，05，06，07"_s, u"08"_s);
+    EXPECT_EQ(f.label(), u"合计组成:7注,全部投注需要资金:￥:14.00元"_s);
+    EXPECT_EQ(f.find<QLineEdit>(u"电话框"_s)->text(), u"01,02,03,04,05,06,07"_s);
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+
+    struct Case
+    {
+        const char* name;
+        const char16_t* reds;
+        const char16_t* blues;
+        const char16_t* message;
+        const char16_t* box;      ///< the box that gets the focus
+        const char16_t* selected; ///< the refused piece, selected in it
+    };
+    const Case cases[] = {
+        {"a red twice", u"01,02,03,04,05,01,07", u"08", u"红号中的01重复了!", u"电话框", u"01"},
+        {"a red above 33", u"01,02,03,04,05,06,34", u"08", u"红号中的“34”不是01至33之间的号码!", u"电话框", u"34"},
+        {"a blue above 16", u"01,02,03,04,05,06", u"08,17", u"蓝号中的“17”不是01至16之间的号码!", u"QQ框", u"17"},
+        {"a blue twice", u"01,02,03,04,05,06", u"8,08", u"蓝号中的08重复了!", u"QQ框", u"08"},
+        {"no number", u"01,02,03,04,05,六", u"08", u"红号中的“六”不是01至33之间的号码!", u"电话框", u"六"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.prompter.messages.clear();
+        f.page()->guaJia()->setCurrentIndex(1);
+        f.click(u"s_mntzButton"_s, QString::fromUtf16(c.reds), QString::fromUtf16(c.blues));
+        EXPECT_EQ(f.prompter.messages, QStringList{QString::fromUtf16(c.message)});
+        // Nothing priced: the previous list and label stay, and the numbers' page stays open.
+        EXPECT_EQ(f.label(), u"合计组成:7注,全部投注需要资金:￥:14.00元"_s);
+        EXPECT_EQ(f.list()->text().count(u"\r\n"_s), 7);
+        EXPECT_EQ(f.page()->guaJia()->currentIndex(), 1);
+        auto* box = f.find<QLineEdit>(QString::fromUtf16(c.box));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), QString::fromUtf16(c.selected));
+    }
+}
+
 TEST(BetsController, LargestListIsShownVirtuallyAndFiltered)
 {
     BetsPage f;

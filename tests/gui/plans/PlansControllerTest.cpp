@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <utility>
 
@@ -154,7 +155,7 @@ void prepareSave(PlansFixture& f)
 {
     testsupport::writeDrawDatabase(
         f.root.paths, {testsupport::makeDraw(1, u"2014034"_s, u"2014-03-25"_s, u"01 05 12 20 23 31"_s, u"07"_s)});
-    f.find<QPlainTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
+    f.find<QTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
     f.window->castingPage()->betListBox()->setText(u"01 02 03 04 05 06|07\r\n"_s);
 }
 
@@ -230,7 +231,7 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     testsupport::writeDrawDatabase(
         f.root.paths, {testsupport::makeDraw(1, u"2014033"_s, u"2014-03-23"_s, u"02 03 04 06 07 08"_s, u"01"_s),
                        testsupport::makeDraw(2, u"2014034"_s, u"2014-03-25"_s, u"01 05 12 20 23 31"_s, u"07"_s)});
-    f.find<QPlainTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
+    f.find<QTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
     f.context->cast().castingMethod = 2;
     const QString bets = u"01 02 03 04 05 06|07\r\n01 02 03 04 05 07|07\r\n"_s;
     f.window->castingPage()->betListBox()->setText(bets);
@@ -240,14 +241,15 @@ TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
     ASSERT_EQ(rows.size(), 1);
     const plans::PlanRecord first = valueOf(f.store().planById(QString::number(rows[0].id)));
     EXPECT_EQ(first.pqhao, u"2014035"_s);
-    EXPECT_EQ(first.pname, u"针对2014035期预测方案"_s);
+    // Named by its issue and the time it was saved, so plans for one issue can be told apart.
+    EXPECT_EQ(first.pname, u"针对2014035期预测方案 8月21日 09:00"_s);
     EXPECT_EQ(first.pfs, 2);
     EXPECT_EQ(first.presult, bets);
     const auto saved = common::parseDateTimeText(first.ptime);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, testsupport::fixedNow()) << "saved at the window's clock";
 
-    // A second save, with "haolist" empty: the next id, the same name, no bets.
+    // A second save, with "haolist" empty: the next id, the same name (the clock stands still), no bets.
     f.window->castingPage()->betListBox()->clear();
     f.save();
     EXPECT_EQ(f.status(), u"方案保存成功！"_s);
@@ -268,7 +270,7 @@ TEST(PlansController, SavesNothingWithoutAPredictionOrADraw)
     f.save();
     EXPECT_EQ(f.status(), gui::PlansController::noPredictionText());
 
-    f.find<QPlainTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
+    f.find<QTextEdit>(u"g_Xiang_Box"_s)->setPlainText(u"卦象"_s);
     f.save(); // no draw database at all
     EXPECT_EQ(f.status(), gui::PlansController::noDrawText());
     EXPECT_TRUE(valueOf(f.store().planRows()).isEmpty());
@@ -300,6 +302,41 @@ TEST(PlansController, ListsShowsAndDeletesAfterTheQuestion)
     EXPECT_EQ(codeOf(f.store().planResult(u"2"_s)), u"not-found");
     EXPECT_EQ(valueOf(f.store().planRows()).size(), 2);
     EXPECT_TRUE(f.resultBox()->toPlainText().isEmpty());
+}
+
+TEST(PlansController, TheListShowsEachPlansBetsAndCost)
+{
+    PlansFixture f;
+    const QString heading = u"针对2014035期预测方案\r\n"_s;
+    QString three = heading;
+    for (int i = 1; i <= 3; ++i)
+        three += u"01 02 03 04 05 0%1|07\r\n"_s.arg(5 + i);
+    ASSERT_TRUE(isOk(f.store().insertPlan({0, u"三注"_s, u"2014-3-7-9:5:0"_s, u"2014035"_s, 3, three})));
+    ASSERT_TRUE(isOk(f.store().insertPlan({0, u"空"_s, u"2014-3-7-9:6:0"_s, u"2014035"_s, 3, QString()})));
+    f.openPage();
+    const QStringList headers = {u"ID"_s, u"方案名称"_s, u"方案时间"_s, u"针对期号"_s, u"注数"_s, u"金额"_s};
+    ASSERT_EQ(f.list()->columnCount(), headers.size());
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(f.list()->headerItem()->text(c), headers[c]);
+    // Newest first: the empty plan, then the three bets (the heading line is no bet).
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(4), u"0"_s);
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(5), u"0元"_s);
+    EXPECT_EQ(f.list()->topLevelItem(1)->text(4), u"3"_s);
+    EXPECT_EQ(f.list()->topLevelItem(1)->text(5), u"6元"_s);
+    // Every column is wide enough for its longest text.
+    for (int c = 0; c < headers.size(); ++c) {
+        const int needed = f.list()->fontMetrics().horizontalAdvance(f.list()->topLevelItem(1)->text(c));
+        EXPECT_GE(f.list()->columnWidth(c), needed) << c;
+    }
+
+    // A plan deleted and another saved under its id is counted anew.
+    f.clickRow(0);
+    f.deleteAnswering(true);
+    ASSERT_TRUE(isOk(
+        f.store().insertPlan({0, u"一注"_s, u"2014-3-7-9:7:0"_s, u"2014035"_s, 3, u"01 02 03 04 05 06|07\r\n"_s})));
+    f.openPage();
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(1), u"一注"_s);
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(4), u"1"_s);
 }
 
 TEST(PlansController, ClearsEveryPlanOnlyOnYes)
