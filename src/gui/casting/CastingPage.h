@@ -20,6 +20,7 @@ namespace gui {
 class AppContext;
 class BetListView;
 class BetsController;
+class ShrinkLauncher;
 class CastingController;
 class PageControl;
 class PictureButton;
@@ -82,6 +83,9 @@ public:
     CastingController* castingController() const { return m_castingController; }
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
+    /// On the bets tab, beside "智能过滤": the 缩水 panel on the list.
+    PictureButton* shrinkButton() const { return m_shrinkButton; }
+    ShrinkLauncher* shrinkLauncher() const { return m_shrinkLauncher; }
     /// On the bets tab: back to the report and the recommended numbers.
     PictureButton* backButton() const { return m_backButton; }
 
@@ -134,6 +138,8 @@ private:
     CastingController* m_castingController = nullptr;
     QLabel* m_betLabel = nullptr;
     PictureButton* m_filterButton = nullptr;
+    PictureButton* m_shrinkButton = nullptr;
+    ShrinkLauncher* m_shrinkLauncher = nullptr;
 };
 
 } // namespace gui

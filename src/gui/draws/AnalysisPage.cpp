@@ -85,6 +85,7 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_bankers->setStyleSheet(QString::fromLatin1(kRedStyle));
     m_blues->setStyleSheet(QString::fromLatin1(kBlueStyle));
     m_combine = new PictureButton(u"s_dtzhButton"_s, u"胆拖组号"_s, m_bankerGroup);
+    m_shrink = new PictureButton(u"s_dtsuoshuiButton"_s, u"缩水"_s, m_bankerGroup);
     m_cost = new QLabel(m_bankerGroup);
     m_cost->setObjectName(u"dt_Label"_s);
     m_cost->setWordWrap(true);
@@ -342,6 +343,7 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
         y += 28;
     }
     m_combine->setGeometry(8, y, 88, 32);
+    m_shrink->setGeometry(104, y, 88, 32);
     y += 36;
     // Room for two lines: a message, or the label of a list too long to show.
     m_cost->setGeometry(8, y, leftW - 16, 34);

@@ -47,6 +47,8 @@ public:
     QLineEdit* dragBox() const { return m_drags; }
     QLineEdit* blueBox() const { return m_blues; }
     PictureButton* combineButton() const { return m_combine; }
+    /// Opens the 缩水 panel on the banker list (the main window connects it).
+    PictureButton* shrinkButton() const { return m_shrink; }
     QLabel* costLabel() const { return m_cost; }
     BetListView* betList() const { return m_betList; }
     QSpinBox* windowBox() const { return m_window; }
@@ -86,6 +88,7 @@ private:
     QLineEdit* m_blues = nullptr;
     QList<QLabel*> m_boxLabels;
     PictureButton* m_combine = nullptr;
+    PictureButton* m_shrink = nullptr;
     QLabel* m_cost = nullptr;
     BetListView* m_betList = nullptr;
 
