@@ -5,6 +5,7 @@
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/ShrinkFilter.h"
 #include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
 
 using namespace testsupport;
 
@@ -58,9 +59,8 @@ TEST_F(ShrinkCommandTest, ConditionsKeepWhatTheCoreKeepsAndReportEachCondition)
                                           {numbers::ShrinkKind::Zones, QStringLiteral("1-3,1-3,0-3")},
                                           {numbers::ShrinkKind::Repeat, QStringLiteral("0-2")},
                                           {numbers::ShrinkKind::Blue, QStringLiteral("04")}});
-    std::vector<numbers::DrawnBet> history;
-    for (const auto& d : draws)
-        history.push_back({draws::redMaskOf(d.hong), d.lan.toInt()});
+    const auto history = valueOf(numbers::loadDrawnBets(root.paths));
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(draws.size()));
     const numbers::ShrinkFilter filter(conditions, history.back().reds);
     std::vector<numbers::ShrinkTally> tallies;
     const auto kept = filter.filterBets(

@@ -15,6 +15,11 @@ ShrinkLauncher::ShrinkLauncher(BetsController* bets, QAbstractButton* saveButton
 {
 }
 
+ShrinkDialog* ShrinkLauncher::dialog() const
+{
+    return m_dialog;
+}
+
 void ShrinkLauncher::openFor(const numbers::BetList& source)
 {
     if (m_bets->isBusy())

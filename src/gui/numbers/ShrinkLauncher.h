@@ -28,7 +28,8 @@ public:
     /// Opens the panel on `source` (a panel already open is closed first); a message instead when the list
     /// is empty, nothing while bet work runs.
     void openFor(const numbers::BetList& source);
-    ShrinkDialog* dialog() const { return m_dialog; }
+    /// The open panel, if any.
+    ShrinkDialog* dialog() const;
     /// The INI file of the remembered conditions (empty: the user's own).
     void setSettingsFile(const QString& file) { m_settingsFile = file; }
 

@@ -13,6 +13,7 @@
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/ShrinkFilter.h"
 #include "gui/GuiFixtures.h"
+#include "gui/app/PictureButton.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/numbers/BetListView.h"
