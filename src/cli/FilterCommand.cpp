@@ -210,19 +210,18 @@ int FilterCommand::runConditions(QFile& file, std::vector<numbers::ShrinkConditi
     }
     const numbers::ShrinkFilter shrink(std::move(conditions), history->empty() ? 0 : history->back().reds);
     std::vector<numbers::ShrinkTally> tallies(shrink.conditions().size());
-    std::vector<quint64> failing(32); // by condition bit: one count per line, added up at the end
+    // Lines by their failures (a bit per condition, at most 14): one count per line, spread over the
+    // conditions at the end.
+    std::vector<quint64> byFailures(std::size_t{1} << shrink.conditions().size());
     QByteArray out;
     quint64 kept = 0;
     bool hasBets = false;
     readLines(file, hasBets, [&](std::string_view line) {
-        const auto bet = numbers::BetLine::read(line);
-        if (!bet)
+        const auto failures = shrink.lineFailures(line);
+        if (!failures)
             return;
-        const quint32 failures =
-            shrink.redFailures(bet->reds.mask) | shrink.blueFailures(numbers::ShrinkFilter::blueOf(bet->blue));
-        for (quint32 f = failures; f; f &= f - 1)
-            ++failing[static_cast<std::size_t>(__builtin_ctz(f))];
-        if (failures != 0 || (historyFilter && !historyFilter->accepts(line)))
+        ++byFailures[*failures];
+        if (*failures != 0 || (historyFilter && !historyFilter->accepts(line)))
             return;
         ++kept;
         out.append(line.data(), static_cast<qsizetype>(line.size()));
@@ -237,8 +236,10 @@ int FilterCommand::runConditions(QFile& file, std::vector<numbers::ShrinkConditi
     context.out.writeBytes(out);
     context.out.line(numbers::NumberFilter::resultLabel(kept));
     shrink.tallyHistory(*history, tallies);
+    for (std::size_t f = 1; f < byFailures.size(); ++f)
+        for (std::size_t i = 0; i < tallies.size(); ++i)
+            tallies[i].failing += (f >> i & 1u) ? byFailures[f] : 0;
     for (std::size_t i = 0; i < tallies.size(); ++i) {
-        tallies[i].failing = failing[i];
         context.err.line(numbers::shrinkTallyLine(shrink.conditions()[i], tallies[i]));
     }
     return EXIT_OK;

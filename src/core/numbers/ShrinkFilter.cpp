@@ -11,6 +11,7 @@ namespace numbers {
 namespace {
 
 constexpr int RED_SETS = 1'107'568;
+constexpr quint64 RED_BITS = ((quint64{1} << 34) - 1) & ~quint64{1};
 constexpr quint16 VERDICT_UNKNOWN = 0xFFFF;
 
 constexpr std::array<ShrinkKindInfo, SHRINK_KIND_COUNT> KINDS{{
@@ -204,10 +205,13 @@ ShrinkFilter::ShrinkFilter(std::vector<ShrinkCondition> conditions, quint64 newe
 
 quint32 ShrinkFilter::rankOfReds(quint64 r)
 {
+    // The colex rank of the reds mirrored (n -> 34 - n), taken from the largest red down: bets listed in
+    // order (the last red varying fastest) get neighbouring ranks, so their verdicts share cache lines.
     quint32 rank = 0;
-    for (int k = 1; r; ++k) {
-        rank += CHOOSE[static_cast<std::size_t>(__builtin_ctzll(r) - 1)][static_cast<std::size_t>(k)];
-        r &= r - 1;
+    for (std::size_t k = 1; r; ++k) {
+        const int top = reds::highest(r);
+        rank += CHOOSE[static_cast<std::size_t>(33 - top)][k];
+        r &= ~(quint64{1} << top);
     }
     return rank;
 }
@@ -225,7 +229,7 @@ quint32 ShrinkFilter::redFailures(quint64 r) const
 {
     if (m_redConditionBits == 0)
         return 0;
-    if (reds::count(r) != 6 || (r & ~(((quint64{1} << 34) - 1) & ~quint64{1})) != 0)
+    if (reds::count(r) != 6 || (r & ~RED_BITS) != 0)
         return m_redConditionBits;
     if (!m_verdicts) {
         m_verdicts = std::make_unique_for_overwrite<quint16[]>(RED_SETS);
@@ -235,6 +239,43 @@ quint32 ShrinkFilter::redFailures(quint64 r) const
     if (v == VERDICT_UNKNOWN)
         v = static_cast<quint16>(computeRedFailures(r));
     return v;
+}
+
+namespace {
+
+/// Two ASCII digits as a number; a value over 99 when either is not a digit.
+inline unsigned twoDigits(const char* p)
+{
+    const unsigned a = static_cast<unsigned char>(p[0]) - '0';
+    const unsigned b = static_cast<unsigned char>(p[1]) - '0';
+    return a > 9 || b > 9 ? 100 : a * 10 + b;
+}
+
+} // namespace
+
+std::optional<quint32> ShrinkFilter::lineFailures(std::string_view line) const
+{
+    // "dd dd dd dd dd dd|dd": six distinct two-digit reds 01..33, single spaces, a separator and two digits
+    // are a bet line exactly as BetLine::read reads it; anything else goes the general way.
+    if (line.size() == 20) {
+        const char* p = line.data();
+        const char sep = p[17];
+        quint64 mask = 0;
+        bool plain = p[2] == ' ' && p[5] == ' ' && p[8] == ' ' && p[11] == ' ' && p[14] == ' ' && sep > ' ' &&
+                     sep <= '~' && (sep < '0' || sep > '9') && sep != ',';
+        for (int i = 0; plain && i < 6; ++i) {
+            const unsigned n = twoDigits(p + 3 * i);
+            plain = n >= 1 && n <= 33;
+            mask |= quint64{1} << (n & 63);
+        }
+        const unsigned blue = twoDigits(p + 18);
+        if (plain && blue <= 99 && reds::count(mask) == 6)
+            return redFailures(mask) | blueFailures(static_cast<int>(blue));
+    }
+    const auto bet = BetLine::read(line);
+    if (!bet)
+        return std::nullopt;
+    return redFailures(bet->reds.mask) | blueFailures(blueOf(bet->blue));
 }
 
 void ShrinkFilter::tallyHistory(const std::vector<DrawnBet>& history, std::vector<ShrinkTally>& tallies) const
@@ -309,10 +350,10 @@ BetList ShrinkFilter::filterBets(const BetList& bets, std::vector<ShrinkTally>* 
         for (std::size_t i = 0; i < total; ++i) {
             const qsizetype start = t->lineStarts[i];
             const std::string_view line(t->utf8.constData() + start, static_cast<std::size_t>(t->lineEnd(i) - start));
-            const auto bet = BetLine::read(line);
-            const quint32 failures = bet ? redFailures(bet->reds.mask) | blueFailures(blueOf(bet->blue)) : 0;
-            addFailures(tallies, failures, 1);
-            if (bet && failures == 0) {
+            const auto failures = lineFailures(line);
+            if (failures)
+                addFailures(tallies, *failures, 1);
+            if (failures == 0u) {
                 kept.append(line.data(), static_cast<qsizetype>(line.size()));
                 kept.append("\r\n");
             }

@@ -120,6 +120,10 @@ public:
     /// Bit i set when condition i fails for this blue (only the blue condition can).
     quint32 blueFailures(int blue) const { return m_blueFailures[blue >= 1 && blue <= 16 ? blue : 0]; }
 
+    /// The failures of a line (without its line end) as a bet line (BetLine::read); nullopt when it is not
+    /// one. Lines as the program writes them ("01 05 12 20 23 31|07") are read on a fast path.
+    std::optional<quint32> lineFailures(std::string_view line) const;
+
     /// Rank of six reds among all red sets in lexicographic order of their bit patterns (0..1,107,567).
     static quint32 rankOfReds(quint64 reds);
 
