@@ -111,7 +111,7 @@ TEST(ShrinkPanel, ShowsEachConditionsFiguresAppliesRestoresAndSaves)
     EXPECT_EQ(f.dialog()->keptLabel()->text(), numbers::NumberFilter::resultLabel(kept.count()));
     const QString sumFigures = f.dialog()->tallyLabel(ShrinkKind::Sum)->text();
     EXPECT_TRUE(sumFigures.startsWith(u"淘汰 %1 注 · 历史符合 %2/%3 期"_s.arg(tallies[0].failing)
-                                          .arg(tallies[0].historyPassed)
+                                          .arg(numbers::groupedNumber(static_cast<quint64>(tallies[0].historyPassed)))
                                           .arg(numbers::groupedNumber(static_cast<quint64>(tallies[0].historyTotal)))))
         << sumFigures.toStdString();
     EXPECT_TRUE(f.dialog()->tallyLabel(ShrinkKind::Blue)->text().startsWith(u"淘汰 210 注"_s));
@@ -151,7 +151,7 @@ TEST(ShrinkPanel, RemembersConditionsKeepsPresetsAndCutsTheBankerList)
     f.expand(u"01,02,03,04,05,06,07,08,09"_s, u"01"_s);
     f.page()->shrinkButton()->click();
     f.settle();
-    f.set(ShrinkKind::Consecutive, u"0-1"_s);
+    f.set(ShrinkKind::Consecutive, u"0-2"_s);
     f.dialog()->savePreset(u"少连号"_s);
     f.set(ShrinkKind::Span, u"8"_s);
     f.dialog()->close();
@@ -161,7 +161,7 @@ TEST(ShrinkPanel, RemembersConditionsKeepsPresetsAndCutsTheBankerList)
     f.settle();
     EXPECT_TRUE(f.dialog()->enabledBox(ShrinkKind::Span)->isChecked());
     EXPECT_EQ(f.dialog()->rangeBox(ShrinkKind::Span)->text(), u"8"_s);
-    EXPECT_EQ(f.dialog()->rangeBox(ShrinkKind::Consecutive)->text(), u"0-1"_s);
+    EXPECT_EQ(f.dialog()->rangeBox(ShrinkKind::Consecutive)->text(), u"0-2"_s);
     f.dialog()->loadPreset(u"少连号"_s);
     f.settle();
     EXPECT_FALSE(f.dialog()->enabledBox(ShrinkKind::Span)->isChecked());
@@ -179,7 +179,7 @@ TEST(ShrinkPanel, RemembersConditionsKeepsPresetsAndCutsTheBankerList)
     analysis->shrinkButton()->click();
     f.settle();
     std::vector<numbers::ShrinkTally> tallies;
-    const auto kept = f.expected(bankerList, {condition(ShrinkKind::Consecutive, u"0-1"_s)}, tallies);
+    const auto kept = f.expected(bankerList, {condition(ShrinkKind::Consecutive, u"0-2"_s)}, tallies);
     EXPECT_EQ(f.dialog()->result().text(), kept.text());
     ASSERT_LT(kept.count(), bankerList.count());
     f.dialog()->applyButton()->click();
