@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/numbers/BetCost.h"
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/PlanBets.h"
+#include "core/numbers/ShrinkFilter.h"
 #include "core/plans/PlanStore.h"
 
 namespace {
@@ -198,6 +200,38 @@ void BM_ExpandFilterSavePlan(benchmark::State& state)
     state.counters["peak_MB_above_start"] = static_cast<double>(peakAboveKb) / 1024.0;
 }
 BENCHMARK(BM_ExpandFilterSavePlan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// Every condition at once (ranges as a player sets them), the way the 缩水 panel works them out: the
+/// stored draws read, each condition's bets failing it and its pass rate in the history, the kept list.
+std::vector<numbers::ShrinkCondition> everyCondition()
+{
+    const std::array<const char*, numbers::SHRINK_KIND_COUNT> texts = {
+        "70-140",      "2-4",         "2-4", "1-3", "15-30", "0-1",   "4-10",
+        "1-3,1-3,1-3", "1-3,1-3,1-3", "4-6", "0-2", "08",    "01,33", "01,05,09,13"};
+    std::vector<numbers::ShrinkCondition> conditions;
+    for (const auto& info : numbers::shrinkKinds())
+        conditions.push_back(*numbers::ShrinkCondition::parse(
+            info.kind, QString::fromLatin1(texts[static_cast<std::size_t>(info.kind)])));
+    return conditions;
+}
+
+void BM_ShrinkEveryCondition(benchmark::State& state)
+{
+    RealHistoryRoot root;
+    const auto bets = numbers::BetCost::expandAndPrice(allReds(), allBlues()).bets;
+    const auto conditions = everyCondition();
+    quint64 kept = 0;
+    for (auto _ : state) {
+        const auto history = numbers::loadDrawnBets(root.paths);
+        const numbers::ShrinkFilter filter(conditions, history->back().reds);
+        std::vector<numbers::ShrinkTally> tallies;
+        kept = filter.filterBets(bets, &tallies).count();
+        filter.tallyHistory(*history, tallies);
+        benchmark::DoNotOptimize(tallies.data());
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_ShrinkEveryCondition)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

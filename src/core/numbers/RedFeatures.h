@@ -21,7 +21,15 @@ inline constexpr quint64 ODD_MASK = 0xAAAAAAAAAAAAAAAAull & ((quint64{1} << 34) 
 
 inline int count(quint64 mask)
 {
+#ifdef __POPCNT__
     return __builtin_popcountll(mask);
+#else
+    // Without the popcnt instruction the builtin is a library call; this is a few inline operations.
+    mask -= (mask >> 1) & 0x5555555555555555ull;
+    mask = (mask & 0x3333333333333333ull) + ((mask >> 2) & 0x3333333333333333ull);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((mask * 0x0101010101010101ull) >> 56);
+#endif
 }
 inline int lowest(quint64 mask)
 {

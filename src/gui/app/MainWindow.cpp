@@ -26,6 +26,8 @@
 #include "gui/casting/CastingPage.h"
 #include "gui/casting/CoinToss.h"
 #include "gui/draws/AnalysisPage.h"
+#include "gui/numbers/ShrinkLauncher.h"
+#include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
@@ -113,6 +115,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_context.statusTitle().attach(m_status, m_progress);
     m_castingPage->connectNumbers(m_context.paths(), m_context.settings().productUrl, &m_context.statusTitle());
     m_castingPage->connectCasting(m_context);
+    // The banker list is cut on the same panel; its result goes to the bets page, where it can be saved.
+    connect(m_analysisPage->shrinkButton(), &QAbstractButton::clicked, this,
+            [this] { m_castingPage->shrinkLauncher()->openFor(m_analysisPage->betList()->bets()); });
     m_plansPage->connectFeatures(m_context, m_castingPage);
     m_prizePage->connectFeatures(m_context);
     connect(m_plansPage->controller(), &PlansController::plansDeleted, m_prizePage->controller(),

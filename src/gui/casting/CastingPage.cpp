@@ -26,6 +26,7 @@
 #include "gui/casting/CastingController.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/numbers/BetsController.h"
+#include "gui/numbers/ShrinkLauncher.h"
 
 namespace gui {
 
@@ -348,6 +349,10 @@ void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& prod
     m_betsController = new BetsController(
         {m_redBox, m_blueBox, m_betsBox, m_betList, m_betLabel, m_costButton, m_filterButton, m_guaJia}, paths,
         productUrl, status, this);
+    delete m_shrinkLauncher;
+    m_shrinkLauncher = new ShrinkLauncher(m_betsController, m_save, paths, this);
+    connect(m_shrinkButton, &QAbstractButton::clicked, m_shrinkLauncher,
+            [this] { m_shrinkLauncher->openFor(m_betList->bets()); });
 }
 
 void CastingPage::connectCasting(AppContext& context)
@@ -472,6 +477,8 @@ void CastingPage::buildBetsPage()
     m_betLabel = makeLabel(page, QStringLiteral("透明标签24"), QString(), QRect(316, 44, 495, 32));
     m_filterButton = new PictureButton(QStringLiteral("s_zhinengButton"), QStringLiteral("智能过滤"), page);
     m_filterButton->setGeometry(316, 90, 88, 32);
+    m_shrinkButton = new PictureButton(QStringLiteral("s_suoshuiButton"), QStringLiteral("缩水"), page);
+    m_shrinkButton->setGeometry(412, 90, 88, 32);
     // Back to the report and the recommended numbers, without casting again.
     m_backButton = new PictureButton(QStringLiteral("s_backButton"), QStringLiteral("返回推荐号码"), page);
     m_backButton->setGeometry(316, 136, 104, 32);

@@ -22,6 +22,7 @@ namespace gui {
 class AppContext;
 class BetListView;
 class BetsController;
+class ShrinkLauncher;
 class CastingController;
 class PageControl;
 class PictureButton;
@@ -93,6 +94,9 @@ public:
     CastingController* castingController() const { return m_castingController; }
     QLabel* betLabel() const { return m_betLabel; }
     PictureButton* filterButton() const { return m_filterButton; }
+    /// On the bets tab, beside "智能过滤": the 缩水 panel on the list.
+    PictureButton* shrinkButton() const { return m_shrinkButton; }
+    ShrinkLauncher* shrinkLauncher() const { return m_shrinkLauncher; }
     /// On the bets tab: back to the report and the recommended numbers.
     PictureButton* backButton() const { return m_backButton; }
 
@@ -153,6 +157,8 @@ private:
     CastingController* m_castingController = nullptr;
     QLabel* m_betLabel = nullptr;
     PictureButton* m_filterButton = nullptr;
+    PictureButton* m_shrinkButton = nullptr;
+    ShrinkLauncher* m_shrinkLauncher = nullptr;
 };
 
 } // namespace gui

@@ -122,6 +122,7 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
         connect(box, &QLineEdit::textChanged, box, [box](const QString& text) { box->setToolTip(text); });
     }
     count();
+    m_shrink = new PictureButton(u"s_dtsuoshuiButton"_s, u"缩水"_s, m_bankerGroup);
     m_cost = new QLabel(m_bankerGroup);
     m_cost->setObjectName(u"dt_Label"_s);
     m_cost->setWordWrap(true);
@@ -393,7 +394,8 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
         y += 28;
     }
     m_combine->setGeometry(8, y, 88, 32);
-    m_counts->setGeometry(104, y, qMax(0, leftW - 112), 32);
+    m_shrink->setGeometry(104, y, 88, 32);
+    m_counts->setGeometry(200, y, qMax(0, leftW - 208), 32);
     y += 36;
     // Room for two lines: a message, or the label of a list too long to show.
     m_cost->setGeometry(8, y, leftW - 16, 34);

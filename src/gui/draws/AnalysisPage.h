@@ -47,6 +47,8 @@ public:
     QLineEdit* dragBox() const { return m_drags; }
     QLineEdit* blueBox() const { return m_blues; }
     PictureButton* combineButton() const { return m_combine; }
+    /// Opens the 缩水 panel on the banker list (the main window connects it).
+    PictureButton* shrinkButton() const { return m_shrink; }
     QLabel* costLabel() const { return m_cost; }
     /// "胆码k个 拖码n个 蓝球m个" for the three boxes as typed.
     QLabel* countsLabel() const { return m_counts; }
@@ -89,6 +91,7 @@ private:
     QList<QLabel*> m_boxLabels;
     PictureButton* m_combine = nullptr;
     QLabel* m_counts = nullptr; ///< how many numbers each box holds, for a box too narrow to show them all
+    PictureButton* m_shrink = nullptr;
     QLabel* m_cost = nullptr;
     BetListView* m_betList = nullptr;
 

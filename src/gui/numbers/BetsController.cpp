@@ -248,6 +248,26 @@ void BetsController::filterBets()
         });
 }
 
+bool BetsController::replaceList(const numbers::BetList& bets, const QString& label)
+{
+    if (m_busy)
+        return false;
+    m_listBefore.emplace(m_w.betList->bets(), m_w.resultLabel->text());
+    m_w.betList->setBets(bets);
+    m_w.resultLabel->setText(label);
+    return true;
+}
+
+bool BetsController::restoreListBefore()
+{
+    if (m_busy || !m_listBefore)
+        return false;
+    m_w.betList->setBets(m_listBefore->first);
+    m_w.resultLabel->setText(m_listBefore->second);
+    m_listBefore.reset();
+    return true;
+}
+
 void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& now, const plans::PlanRecord& plan,
                               std::function<void(const common::Status& saved)> done, int busyTimeoutMs)
 {

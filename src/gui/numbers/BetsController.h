@@ -67,6 +67,13 @@ public:
                   std::function<void(const common::Status& saved)> done,
                   int busyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS);
 
+    /// Shows `bets` in "haolist" with `label` in "透明标签24" (a 缩水 result), keeping the list and label
+    /// before so restoreListBefore() can bring them back. False (nothing changed) while other bet work runs.
+    bool replaceList(const numbers::BetList& bets, const QString& label);
+    /// Brings back the list before the last replaceList(); false when there is none or work runs.
+    bool restoreListBefore();
+    bool hasListBefore() const { return m_listBefore.has_value(); }
+
     bool isBusy() const { return m_busy; }
     /// The job that runs the expansion, the filter and the saves.
     Job* job() const { return m_job; }
@@ -102,6 +109,7 @@ private:
     QPointer<QWidget> m_focusBefore; ///< where the focus was when the running work started
     bool m_busy = false;
     std::optional<PendingSave> m_pendingSave;
+    std::optional<std::pair<numbers::BetList, QString>> m_listBefore; ///< list and label before a 缩水
 };
 
 } // namespace gui
