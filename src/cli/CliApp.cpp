@@ -9,6 +9,7 @@
 #include "cli/RecommendCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/StatsCommand.h"
+#include "cli/WheelCommand.h"
 
 namespace cli {
 
@@ -24,6 +25,7 @@ CliApp::CliApp()
     add(std::make_unique<RecommendCommand>());
     add(std::make_unique<CombineCommand>());
     add(std::make_unique<FilterCommand>());
+    add(std::make_unique<WheelCommand>());
     add(std::make_unique<CheckCommand>());
     add(std::make_unique<StatsCommand>());
     add(makeDrawsCommand());

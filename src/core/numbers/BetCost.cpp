@@ -84,6 +84,11 @@ QString BetCost::validateInput(QStringView redBox, QStringView blueBox)
     return {};
 }
 
+common::Result<QStringList> BetCost::readNumbers(const QString& box, int max, const QString& what)
+{
+    return numbers::readNumbers(box, max, what);
+}
+
 QString BetCost::costLabel(quint64 count)
 {
     return labelFor(count);
