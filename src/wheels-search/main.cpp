@@ -92,12 +92,17 @@ int main(int argc, char** argv)
     QString path = QStringLiteral("resources/wheels/wheels.txt");
     double seconds = 10;
     std::set<std::tuple<int, int, int>> only;
+    // Plain greedy is the yardstick the stored sizes are compared with; --no-greedy starts from the sampled
+    // greedy instead where plain greedy has not been run yet (its size is then stored as 0).
+    bool plainGreedy = true;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--file"))
             path = args[i + 1];
         else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--greedy"))
+            plainGreedy = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--only"))
             for (const QString& item : args[i + 1].split(QLatin1Char(','))) {
                 const QStringList p = item.split(QLatin1Char(':'));
@@ -134,7 +139,7 @@ int main(int argc, char** argv)
                         stored = &w;
                 int greedySize = stored ? stored->greedySize : 0;
                 WheelBets start;
-                if (!stored || greedySize == 0) {
+                if ((!stored || greedySize == 0) && plainGreedy) {
                     start = search.greedy();
                     greedySize = static_cast<int>(start.size());
                 }
@@ -142,7 +147,7 @@ int main(int argc, char** argv)
                     (start.empty() || stored->bets.size() < start.size()))
                     start = stored->bets;
                 if (start.empty())
-                    start = search.greedy();
+                    start = plainGreedy ? search.greedy() : search.sampledGreedy(v, 64);
                 if (spec == WheelSpec{12, 5, 5}) {
                     if (WheelBets seed = orbitWheel12(); !seed.empty() && seed.size() < start.size())
                         start = seed;

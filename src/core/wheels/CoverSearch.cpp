@@ -80,6 +80,45 @@ WheelBets CoverSearch::greedy() const
     return chosen;
 }
 
+WheelBets CoverSearch::sampledGreedy(std::uint64_t seed, int samples) const
+{
+    std::mt19937_64 rng(seed);
+    std::vector<std::uint32_t> uncovered;
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { uncovered.push_back(s); });
+    const auto randomPoints = [&](std::uint32_t from, int k) {
+        std::uint32_t picked = 0;
+        for (int n = 0; n < k;) {
+            const std::uint32_t bit = 1u << (rng() % static_cast<std::uint64_t>(m_points));
+            if ((from & bit) && !(picked & bit)) {
+                picked |= bit;
+                ++n;
+            }
+        }
+        return picked;
+    };
+    WheelBets chosen;
+    while (!uncovered.empty()) {
+        std::uint32_t best = 0;
+        std::size_t bestGain = 0;
+        for (int i = 0; i < samples; ++i) {
+            // Held points of a random uncovered case, the rest anywhere: the block covers that case.
+            const std::uint32_t target = uncovered[rng() % uncovered.size()];
+            const std::uint32_t core = randomPoints(target, std::min(m_held, m_blockSize));
+            const std::uint32_t block = core | randomPoints(m_all & ~core, m_blockSize - std::popcount(core));
+            std::size_t gain = 0;
+            for (const std::uint32_t s : uncovered)
+                gain += std::popcount(s & block) >= m_held ? 1 : 0;
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = block;
+            }
+        }
+        chosen.push_back(best);
+        std::erase_if(uncovered, [&](std::uint32_t s) { return std::popcount(s & best) >= m_held; });
+    }
+    return chosen;
+}
+
 namespace {
 
 /// Annealing state: the blocks, how many blocks cover each case, and the uncovered cases in a list that

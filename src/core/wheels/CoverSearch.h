@@ -23,6 +23,10 @@ public:
     CoverSearch(int points, int blockSize, int drawn, int held);
 
     WheelBets greedy() const;
+    /// Greedy over a random sample: each step adds the best of `samples` random blocks (tried among those
+    /// holding T points of a random uncovered case). Much faster than greedy() where blocks cover many
+    /// cases, and usually a little larger; a start for shrink() when time is short.
+    WheelBets sampledGreedy(std::uint64_t seed, int samples) const;
     /// The smallest covering found from `start` (a covering) before `stop()` returns true; `start` itself
     /// when no smaller one was found. `stop` is polled every few thousand moves.
     WheelBets shrink(const WheelBets& start, std::uint64_t seed, const std::function<bool()>& stop) const;

@@ -95,7 +95,10 @@ common::Result<WheelBets> buildWheel(const WheelSpec& spec, std::chrono::millise
     }
     const auto deadline = std::chrono::steady_clock::now() + budget;
     const CoverSearch search(spec.reds, BET_REDS, spec.drawn, spec.held);
-    WheelBets greedy = search.greedy();
+    // Plain greedy weighs every block against every case at each step: beyond some 50 million pairs that
+    // takes longer than the budget, and a sampled greedy starts the search instead.
+    const double pairs = static_cast<double>(search.caseCount()) * static_cast<double>(binomial(spec.reds, BET_REDS));
+    WheelBets greedy = pairs > 5e7 ? search.sampledGreedy(20261214u, 64) : search.greedy();
     WheelBets smaller = search.shrink(greedy, 20261214u, [&] { return std::chrono::steady_clock::now() >= deadline; });
     if (WheelProver::proves(spec, smaller))
         return smaller;

@@ -67,14 +67,14 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
 
     auto* group = new QGroupBox(QStringLiteral("旋转矩阵投注："), this);
     group->setObjectName(QStringLiteral("分组框旋转矩阵"));
-    group->setGeometry(1, 72, 300, 312);
+    group->setGeometry(1, 72, 300, 290);
     m_betList = new BetListView(group);
     m_betList->setObjectName(QStringLiteral("旋转矩阵列表"));
-    m_betList->setGeometry(3, 17, 288, 287);
+    m_betList->setGeometry(3, 17, 288, 267);
 
-    m_cost = addLabel(this, QStringLiteral("旋转矩阵注数"), QString(), QRect(316, 76, 495, 22));
-    m_comparison = addLabel(this, QStringLiteral("旋转矩阵对比"), QString(), QRect(316, 100, 495, 22));
-    m_promise = addLabel(this, QStringLiteral("旋转矩阵说明"), QString(), QRect(316, 124, 495, 52));
+    m_cost = addLabel(this, QStringLiteral("旋转矩阵注数"), QString(), QRect(316, 76, 490, 22));
+    m_comparison = addLabel(this, QStringLiteral("旋转矩阵对比"), QString(), QRect(316, 100, 490, 22));
+    m_promise = addLabel(this, QStringLiteral("旋转矩阵说明"), QString(), QRect(316, 124, 490, 52));
     m_promise->setWordWrap(true);
     m_promise->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -92,7 +92,7 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
     m_back->setGeometry(650, 184, 104, 32);
     m_result = new QPlainTextEdit(this);
     m_result->setObjectName(QStringLiteral("旋转矩阵结果框"));
-    m_result->setGeometry(316, 224, 495, 158);
+    m_result->setGeometry(316, 224, 490, 138);
     m_result->setReadOnly(true);
 
     m_job = new Job(this);
