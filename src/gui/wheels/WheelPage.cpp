@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
@@ -89,7 +90,7 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
     m_lastDraws->setRange(1, 100000);
     m_lastDraws->setValue(100);
     m_back = new PictureButton(QStringLiteral("旋转矩阵返回"), QStringLiteral("返回推荐号码"), this);
-    m_back->setGeometry(650, 184, 104, 32);
+    m_back->setGeometry(490, 34, 104, 32);
     m_result = new QPlainTextEdit(this);
     m_result->setObjectName(QStringLiteral("旋转矩阵结果框"));
     m_result->setGeometry(316, 224, 490, 138);
@@ -111,6 +112,16 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
 WheelPage::~WheelPage()
 {
     m_job->cancelAndWait();
+}
+
+void WheelPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The texts and the result box on the right take the page's width beside the list.
+    const int width = std::max(200, this->width() - m_result->x() - 4);
+    for (QWidget* w : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_comparison),
+                       static_cast<QWidget*>(m_promise), static_cast<QWidget*>(m_result)})
+        w->resize(width, w->height());
 }
 
 void WheelPage::takeNumbers(const QString& reds, const QString& blues)

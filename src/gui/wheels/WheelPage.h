@@ -52,6 +52,9 @@ signals:
     /// A save or a backtest ended and its outcome is shown in "旋转矩阵结果框".
     void workFinished();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void savePlan();
     void startBacktest();

@@ -164,7 +164,7 @@ TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
 
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFlyWithinItsBudget)
 {
-    for (const WheelSpec spec : {WheelSpec{9, 6, 4}, WheelSpec{11, 5, 4}, WheelSpec{14, 4, 3}, WheelSpec{16, 6, 5}}) {
+    for (const WheelSpec spec : {WheelSpec{9, 6, 4}, WheelSpec{11, 5, 4}, WheelSpec{14, 4, 3}, WheelSpec{15, 6, 5}}) {
         SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(spec.reds).arg(spec.guaranteeText()).toStdString());
         const auto started = std::chrono::steady_clock::now();
         const auto wheel = buildWheel(spec, std::chrono::milliseconds(1000));

@@ -10,6 +10,7 @@
 #include "core/plans/PlanStore.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/PageControl.h"
+#include "gui/app/PictureButton.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/wheels/WheelPage.h"
