@@ -10,6 +10,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/StatsCommand.h"
 #include "core/app/AppInfo.h"
+#include "cli/WheelCommand.h"
 
 namespace cli {
 
@@ -25,6 +26,7 @@ CliApp::CliApp()
     add(std::make_unique<RecommendCommand>());
     add(std::make_unique<CombineCommand>());
     add(std::make_unique<FilterCommand>());
+    add(std::make_unique<WheelCommand>());
     add(std::make_unique<CheckCommand>());
     add(std::make_unique<StatsCommand>());
     add(makeDrawsCommand());

@@ -98,6 +98,11 @@ QString BetCost::checkNumbers(const QString& redBox, const QString& blueBox)
     return {};
 }
 
+common::Result<QStringList> BetCost::readNumbers(const QString& box, int max, const QString& what)
+{
+    return numbers::readNumbers(box, max, what);
+}
+
 QString BetCost::costLabel(quint64 count)
 {
     return labelFor(count);

@@ -60,6 +60,11 @@ public:
 
     /// "合计组成:" + count + "注,全部投注需要资金:￥:" + 2 x count + ".00元".
     static QString costLabel(quint64 count);
+
+    /// The numbers of a comma-separated box (whole numbers 1..max, spaces around them allowed) as two-digit
+    /// texts in the order given; an empty list for an empty box; the message (naming the box as `what`) for
+    /// the first bad or repeated piece.
+    static common::Result<QStringList> readNumbers(const QString& box, int max, const QString& what);
 };
 
 } // namespace numbers

@@ -19,6 +19,7 @@
 
 #include "core/common/OleDateTime.h"
 #include "core/plans/NextIssue.h"
+#include "gui/app/AppContext.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/TextBoxHeight.h"
@@ -27,6 +28,7 @@
 #include "gui/numbers/BetListView.h"
 #include "gui/numbers/BetsController.h"
 #include "gui/numbers/ShrinkLauncher.h"
+#include "gui/wheels/WheelPage.h"
 
 namespace gui {
 
@@ -357,6 +359,22 @@ void CastingPage::connectNumbers(const app::AppPaths& paths, const QString& prod
 
 void CastingPage::connectCasting(AppContext& context)
 {
+    if (!m_wheelPage) {
+        m_wheelPage = new WheelPage(context.paths(), [&context] { return context.now(); });
+        m_guaJia->addPage(m_wheelPage, QStringLiteral("xuanzhuan"));
+        connect(m_wheelButton, &QAbstractButton::clicked, this, [this] {
+            if (m_wheelPage->redBox()->text().trimmed().isEmpty()) {
+                m_wheelPage->takeNumbers(m_redBox->text(), m_blueBox->text());
+                if (!m_redBox->text().trimmed().isEmpty())
+                    m_wheelPage->makeWheel();
+            }
+            m_guaJia->setCurrentWidget(m_wheelPage);
+        });
+        connect(m_wheelPage->takeButton(), &QAbstractButton::clicked, this,
+                [this] { m_wheelPage->takeNumbers(m_redBox->text(), m_blueBox->text()); });
+        connect(m_wheelPage->backButton(), &QAbstractButton::clicked, this,
+                [this] { m_guaJia->setCurrentWidget(m_guaJia->page(QStringLiteral("guaxiang"))); });
+    }
     delete m_castingController;
     m_castingController = new CastingController(*this, context, this);
 }
@@ -394,6 +412,9 @@ void CastingPage::buildReportPage()
     m_blueBox->setGeometry(44, 58, 363, 25);
     m_costButton = new PictureButton(QStringLiteral("s_mntzButton"), QStringLiteral("组号算钱"), m_numbersGroup);
     m_costButton->setGeometry(460, 63, 88, 32);
+    m_wheelButton = new PictureButton(QStringLiteral("旋转矩阵"), QStringLiteral("旋转矩阵"), m_numbersGroup);
+    m_wheelButton->setGeometry(556, 63, 88, 32);
+    m_wheelButton->setToolTip(QStringLiteral("用旋转矩阵代替全部复式：注数少得多，并有经过验证的中奖保证"));
     makeLabel(m_numbersGroup, QStringLiteral("标签精选"), QStringLiteral("精选:"), QRect(8, 100, 34, 18));
     m_betsBox = new QPlainTextEdit(m_numbersGroup);
     m_betsBox->setObjectName(QStringLiteral("编辑框6"));

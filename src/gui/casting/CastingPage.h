@@ -27,6 +27,7 @@ class CastingController;
 class PageControl;
 class PictureButton;
 class StatusTitle;
+class WheelPage;
 
 /// Page "zhouyi" of "mainJia": the casting method group ("分组框2") and the inner page control "guaJia"
 /// with its six pages: "sm" (the methods explained), "guaxiang" (report and recommended numbers),
@@ -73,6 +74,9 @@ public:
     QLineEdit* blueBox() const { return m_blueBox; }
     QPlainTextEdit* betsBox() const { return m_betsBox; }
     PictureButton* costButton() const { return m_costButton; }
+    /// "旋转矩阵", beside "组号算钱": the wheel page "xuanzhuan" with the recommended numbers.
+    PictureButton* wheelButton() const { return m_wheelButton; }
+    WheelPage* wheelPage() const { return m_wheelPage; }
 
     QLabel* coin(int i) const { return m_coins.value(i); } ///< 0..2
     QTimer* coinTimer(int i) const { return m_coinTimers.value(i); }
@@ -139,6 +143,8 @@ private:
     QLineEdit* m_blueBox = nullptr;
     QPlainTextEdit* m_betsBox = nullptr;
     PictureButton* m_costButton = nullptr;
+    PictureButton* m_wheelButton = nullptr;
+    WheelPage* m_wheelPage = nullptr;
 
     QList<QLabel*> m_coins;
     QList<QTimer*> m_coinTimers;

@@ -1,0 +1,275 @@
+#include "core/wheels/CoverSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <random>
+#include <utility>
+
+namespace wheels {
+
+CoverSearch::CoverSearch(int points, int blockSize, int drawn, int held)
+    : m_points(points), m_blockSize(blockSize), m_drawn(drawn), m_held(held),
+      m_caseCount(static_cast<std::size_t>(binomial(points, drawn))), m_all(points >= 32 ? ~0u : (1u << points) - 1u)
+{
+    for (int n = 0; n < 33; ++n)
+        for (int k = 0; k < 8; ++k)
+            m_binom[n][k] = static_cast<std::uint32_t>(binomial(n, k));
+}
+
+// Colex rank of a `drawn`-subset: the sum of C(p_i, i) over its points p_1 < p_2 < ... (i from 1).
+std::uint32_t CoverSearch::rank(std::uint32_t set) const
+{
+    std::uint32_t r = 0;
+    int i = 1;
+    for (; set != 0; set &= set - 1, ++i)
+        r += m_binom[std::countr_zero(set)][i];
+    return r;
+}
+
+template <typename F> void CoverSearch::forEachCovered(std::uint32_t block, F&& f) const
+{
+    const std::uint32_t outside = m_all & ~block;
+    for (int j = m_held; j <= std::min(m_blockSize, m_drawn); ++j)
+        forEachSubset(block, j, [&](std::uint32_t a) {
+            forEachSubset(outside, m_drawn - j, [&](std::uint32_t c) { f(a | c); });
+        });
+}
+
+WheelBets CoverSearch::greedy() const
+{
+    std::vector<std::uint32_t> blocks;
+    forEachSubset(m_all, m_blockSize, [&](std::uint32_t b) { blocks.push_back(b); });
+    std::vector<char> covered(m_caseCount, 0);
+    std::vector<std::uint32_t> uncovered;
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { uncovered.push_back(s); });
+    std::size_t perBlock = 0;
+    forEachCovered(blocks.front(), [&](std::uint32_t) { ++perBlock; });
+
+    const auto gain = [&](std::uint32_t b) {
+        std::uint32_t g = 0;
+        if (uncovered.size() < perBlock) {
+            for (const std::uint32_t s : uncovered)
+                g += std::popcount(s & b) >= m_held ? 1u : 0u;
+        } else {
+            forEachCovered(b, [&](std::uint32_t s) { g += covered[rank(s)] ? 0u : 1u; });
+        }
+        return g;
+    };
+    // Lazy greedy: a block's gain never grows, so a stale gain is an upper bound. Ties go to the lower index.
+    using Entry = std::pair<std::uint32_t, std::uint32_t>; // gain, ~index
+    std::priority_queue<Entry> heap;
+    for (std::uint32_t i = 0; i < blocks.size(); ++i)
+        heap.emplace(static_cast<std::uint32_t>(perBlock), ~i);
+    WheelBets chosen;
+    while (!uncovered.empty() && !heap.empty()) {
+        auto [stale, inv] = heap.top();
+        heap.pop();
+        const std::uint32_t fresh = gain(blocks[~inv]);
+        if (fresh == 0)
+            continue;
+        if (!heap.empty() && Entry(fresh, inv) < heap.top()) {
+            heap.emplace(fresh, inv);
+            continue;
+        }
+        const std::uint32_t b = blocks[~inv];
+        chosen.push_back(b);
+        forEachCovered(b, [&](std::uint32_t s) { covered[rank(s)] = 1; });
+        std::erase_if(uncovered, [&](std::uint32_t s) { return std::popcount(s & b) >= m_held; });
+    }
+    return chosen;
+}
+
+WheelBets CoverSearch::sampledGreedy(std::uint64_t seed, int samples) const
+{
+    std::mt19937_64 rng(seed);
+    std::vector<std::uint32_t> uncovered;
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { uncovered.push_back(s); });
+    const auto randomPoints = [&](std::uint32_t from, int k) {
+        std::uint32_t picked = 0;
+        for (int n = 0; n < k;) {
+            const std::uint32_t bit = 1u << (rng() % static_cast<std::uint64_t>(m_points));
+            if ((from & bit) && !(picked & bit)) {
+                picked |= bit;
+                ++n;
+            }
+        }
+        return picked;
+    };
+    WheelBets chosen;
+    while (!uncovered.empty()) {
+        std::uint32_t best = 0;
+        std::size_t bestGain = 0;
+        for (int i = 0; i < samples; ++i) {
+            // Held points of a random uncovered case, the rest anywhere: the block covers that case.
+            const std::uint32_t target = uncovered[rng() % uncovered.size()];
+            const std::uint32_t core = randomPoints(target, std::min(m_held, m_blockSize));
+            const std::uint32_t block = core | randomPoints(m_all & ~core, m_blockSize - std::popcount(core));
+            std::size_t gain = 0;
+            for (const std::uint32_t s : uncovered)
+                gain += std::popcount(s & block) >= m_held ? 1 : 0;
+            if (gain > bestGain) {
+                bestGain = gain;
+                best = block;
+            }
+        }
+        chosen.push_back(best);
+        std::erase_if(uncovered, [&](std::uint32_t s) { return std::popcount(s & best) >= m_held; });
+    }
+    return chosen;
+}
+
+namespace {
+
+/// Annealing state: the blocks, how many blocks cover each case, and the uncovered cases in a list that
+/// allows picking one at random and removing any in O(1).
+struct AnnealState
+{
+    std::vector<std::uint32_t> blocks;
+    std::vector<std::uint16_t> count;
+    std::vector<std::uint32_t> uncovered; // case ranks
+    std::vector<std::int32_t> position;   // rank -> index in uncovered, or -1
+    std::vector<std::uint32_t> caseMask;  // rank -> mask
+
+    void cover(std::uint32_t r)
+    {
+        if (count[r]++ == 0) {
+            const std::int32_t p = position[r];
+            position[uncovered.back()] = p;
+            uncovered[static_cast<std::size_t>(p)] = uncovered.back();
+            uncovered.pop_back();
+            position[r] = -1;
+        }
+    }
+    void uncover(std::uint32_t r)
+    {
+        if (--count[r] == 0) {
+            position[r] = static_cast<std::int32_t>(uncovered.size());
+            uncovered.push_back(r);
+        }
+    }
+};
+
+} // namespace
+
+WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, const std::function<bool()>& stop) const
+{
+    if (start.size() <= 1)
+        return start;
+    std::mt19937_64 rng(seed);
+    AnnealState st;
+    st.count.assign(m_caseCount, 0);
+    st.position.assign(m_caseCount, -1);
+    st.caseMask.assign(m_caseCount, 0);
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { st.caseMask[rank(s)] = s; });
+    st.blocks = start;
+    for (const std::uint32_t b : st.blocks)
+        forEachCovered(b, [&](std::uint32_t s) { ++st.count[rank(s)]; });
+    for (std::uint32_t r = 0; r < m_caseCount; ++r) {
+        if (st.count[r] == 0) {
+            st.position[r] = static_cast<std::int32_t>(st.uncovered.size());
+            st.uncovered.push_back(r);
+        }
+    }
+    if (!st.uncovered.empty())
+        return start; // not a covering: nothing to shrink
+
+    WheelBets best = start;
+    const auto removeWeakestBlock = [&] {
+        std::size_t weakest = 0;
+        std::size_t fewest = SIZE_MAX;
+        for (std::size_t i = 0; i < st.blocks.size(); ++i) {
+            std::size_t unique = 0;
+            forEachCovered(st.blocks[i], [&](std::uint32_t s) { unique += st.count[rank(s)] == 1 ? 1 : 0; });
+            if (unique < fewest) {
+                fewest = unique;
+                weakest = i;
+            }
+        }
+        const std::uint32_t b = st.blocks[weakest];
+        st.blocks[weakest] = st.blocks.back();
+        st.blocks.pop_back();
+        forEachCovered(b, [&](std::uint32_t s) { st.uncover(rank(s)); });
+    };
+    removeWeakestBlock();
+
+    std::vector<std::uint32_t> rest;
+    std::vector<std::uint32_t> pool;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto pickBit = [&](std::uint32_t mask) {
+        const int n = std::popcount(mask);
+        int k = static_cast<int>(rng() % static_cast<std::uint64_t>(n));
+        while (k-- > 0)
+            mask &= mask - 1;
+        return mask & (~mask + 1u);
+    };
+
+    const std::uint64_t baseMoves = 20'000 + 20 * m_caseCount;
+    std::uint64_t movesPerAttempt = baseMoves;
+    std::uint64_t sincePoll = 0;
+    for (;;) {
+        // One annealing run at this size: the temperature falls geometrically from 1 to 0.02.
+        bool solved = st.uncovered.empty();
+        const double startTemp = 1.0;
+        const double cooling = std::pow(0.02 / startTemp, 1.0 / static_cast<double>(movesPerAttempt));
+        double temp = startTemp;
+        for (std::uint64_t move = 0; move < movesPerAttempt && !solved; ++move, temp *= cooling) {
+            if (++sincePoll >= 2048) {
+                sincePoll = 0;
+                if (stop())
+                    return best;
+            }
+            const std::uint32_t target = st.caseMask[st.uncovered[rng() % st.uncovered.size()]];
+            // A block sharing held - 1 points with the case, chosen at random; any block when there is none.
+            std::size_t chosen = SIZE_MAX;
+            std::uint32_t seen = 0;
+            for (std::size_t i = 0; i < st.blocks.size(); ++i) {
+                if (std::popcount(st.blocks[i] & target) == m_held - 1 && rng() % ++seen == 0)
+                    chosen = i;
+            }
+            if (chosen == SIZE_MAX)
+                chosen = rng() % st.blocks.size();
+            const std::uint32_t block = st.blocks[chosen];
+            if ((target & ~block) == 0 || (block & ~target) == 0)
+                continue;
+            const std::uint32_t x = pickBit(block & ~target);
+            const std::uint32_t y = pickBit(target & ~block);
+
+            // Cases that change: those holding exactly held - 1 of the block's other points, held - drawn
+            // points from outside both, and x (lose the block) or y (gain it).
+            rest.clear();
+            pool.clear();
+            forEachSubset(m_all & ~block & ~y, m_drawn - m_held, [&](std::uint32_t c) { pool.push_back(c); });
+            forEachSubset(block & ~x, m_held - 1, [&](std::uint32_t a) {
+                for (const std::uint32_t c : pool)
+                    rest.push_back(a | c);
+            });
+            long delta = 0;
+            for (const std::uint32_t r : rest) {
+                delta += st.count[rank(r | x)] == 1 ? 1 : 0;
+                delta -= st.count[rank(r | y)] == 0 ? 1 : 0;
+            }
+            if (delta > 0 && unit(rng) >= std::exp(-static_cast<double>(delta) / temp))
+                continue;
+            for (const std::uint32_t r : rest) {
+                st.uncover(rank(r | x));
+                st.cover(rank(r | y));
+            }
+            st.blocks[chosen] = (block & ~x) | y;
+            solved = st.uncovered.empty();
+        }
+        if (solved) {
+            best = st.blocks;
+            if (st.blocks.size() <= 1)
+                return best;
+            removeWeakestBlock();
+            movesPerAttempt = baseMoves;
+        } else {
+            movesPerAttempt = std::min<std::uint64_t>(movesPerAttempt * 2, 64 * baseMoves);
+        }
+        if (stop())
+            return best;
+    }
+}
+
+} // namespace wheels

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/wheels/WheelSpec.h"
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace wheels {
+
+/// Builds coverings: lists of `blockSize`-subsets (blocks) of `points` points such that every `drawn`-subset
+/// (a case) shares at least `held` points with some block. Points are bits 0..points-1 (points <= 20).
+///
+/// greedy() is the plain construction (always add the block that covers the most uncovered cases; ties go to
+/// the block that comes first in increasing mask order). shrink() is simulated annealing on a fixed number of
+/// blocks (Nurmela and Östergård's neighbourhood: pick an uncovered case, move one point of a block that
+/// shares held - 1 points with it so that it covers it); each time no case is left uncovered a block is
+/// removed and the search goes on with one block fewer. Neither proves its result: callers run WheelProver.
+class CoverSearch
+{
+public:
+    CoverSearch(int points, int blockSize, int drawn, int held);
+
+    WheelBets greedy() const;
+    /// Greedy over a random sample: each step adds the best of `samples` random blocks (tried among those
+    /// holding T points of a random uncovered case). Much faster than greedy() where blocks cover many
+    /// cases, and usually a little larger; a start for shrink() when time is short.
+    WheelBets sampledGreedy(std::uint64_t seed, int samples) const;
+    /// The smallest covering found from `start` (a covering) before `stop()` returns true; `start` itself
+    /// when no smaller one was found. `stop` is polled every few thousand moves.
+    WheelBets shrink(const WheelBets& start, std::uint64_t seed, const std::function<bool()>& stop) const;
+
+    /// Number of cases, C(points, drawn).
+    std::size_t caseCount() const { return m_caseCount; }
+
+private:
+    std::uint32_t rank(std::uint32_t set) const;
+    template <typename F> void forEachCovered(std::uint32_t block, F&& f) const;
+
+    int m_points;
+    int m_blockSize;
+    int m_drawn;
+    int m_held;
+    std::size_t m_caseCount;
+    std::uint32_t m_all;
+    std::uint32_t m_binom[33][8] = {};
+};
+
+/// Calls f(mask) for every k-subset of the bits of `pool`.
+template <typename F> void forEachSubset(std::uint32_t pool, int k, F&& f)
+{
+    int elems[32];
+    int n = 0;
+    for (std::uint32_t p = pool; p != 0; p &= p - 1)
+        elems[n++] = std::countr_zero(p);
+    if (k < 0 || k > n)
+        return;
+    int idx[8];
+    for (int i = 0; i < k; ++i)
+        idx[i] = i;
+    for (;;) {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < k; ++i)
+            mask |= 1u << elems[idx[i]];
+        f(mask);
+        int i = k - 1;
+        while (i >= 0 && idx[i] == n - k + i)
+            --i;
+        if (i < 0)
+            return;
+        ++idx[i];
+        for (int j = i + 1; j < k; ++j)
+            idx[j] = idx[j - 1] + 1;
+    }
+}
+
+} // namespace wheels

@@ -1,0 +1,136 @@
+#include "core/wheels/WheelCatalog.h"
+
+#include "core/wheels/CoverSearch.h"
+#include "core/wheels/WheelProver.h"
+
+#include <QFile>
+#include <QList>
+#include <algorithm>
+#include <bit>
+
+namespace wheels {
+
+std::vector<StoredWheel> WheelCatalog::parse(const QByteArray& text)
+{
+    std::vector<StoredWheel> wheels;
+    for (const QByteArray& rawLine : text.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (line.isEmpty() || line.startsWith('#') || colon < 0)
+            continue;
+        const QList<QByteArray> head = line.left(colon).simplified().split(' ');
+        const QList<QByteArray> masks = line.mid(colon + 1).simplified().split(' ');
+        if (head.size() != 5)
+            continue;
+        bool ok = true;
+        int numbers[5];
+        for (int i = 0; i < 5 && ok; ++i)
+            numbers[i] = head[i].toInt(&ok);
+        if (!ok || numbers[4] != masks.size())
+            continue;
+        StoredWheel wheel{{numbers[0], numbers[1], numbers[2]}, numbers[3], {}};
+        wheel.bets.reserve(static_cast<std::size_t>(masks.size()));
+        for (const QByteArray& mask : masks) {
+            const uint value = mask.toUInt(&ok, 16);
+            if (!ok)
+                break;
+            wheel.bets.push_back(value);
+        }
+        if (ok)
+            wheels.push_back(std::move(wheel));
+    }
+    return wheels;
+}
+
+QByteArray WheelCatalog::format(const std::vector<StoredWheel>& wheels)
+{
+    QByteArray text = "# V M T greedySize betCount: bets as hex masks over the chosen reds (bit i = i-th red)\n";
+    for (const StoredWheel& w : wheels) {
+        text += QByteArray::number(w.spec.reds) + ' ' + QByteArray::number(w.spec.drawn) + ' ' +
+                QByteArray::number(w.spec.held) + ' ' + QByteArray::number(w.greedySize) + ' ' +
+                QByteArray::number(static_cast<qsizetype>(w.bets.size())) + ':';
+        for (const std::uint32_t b : w.bets)
+            text += ' ' + QByteArray::number(b, 16);
+        text += '\n';
+    }
+    return text;
+}
+
+const std::vector<StoredWheel>& WheelCatalog::shipped()
+{
+    static const std::vector<StoredWheel> wheels = [] {
+        QFile file(QStringLiteral(":/wheels/wheels.txt"));
+        return file.open(QIODevice::ReadOnly) ? parse(file.readAll()) : std::vector<StoredWheel>{};
+    }();
+    return wheels;
+}
+
+const StoredWheel* WheelCatalog::find(const std::vector<StoredWheel>& wheels, const WheelSpec& spec)
+{
+    const auto it = std::find_if(wheels.begin(), wheels.end(), [&](const StoredWheel& w) { return w.spec == spec; });
+    return it == wheels.end() ? nullptr : &*it;
+}
+
+namespace {
+
+common::Result<WheelBets> proven(const WheelSpec& spec, WheelBets bets)
+{
+    if (!WheelProver::proves(spec, bets))
+        return common::makeError(
+            QStringLiteral("wheel-unproven"),
+            QStringLiteral("%1 个红球的 %2 旋转矩阵未能通过验证。").arg(spec.reds).arg(spec.guaranteeText()));
+    return bets;
+}
+
+} // namespace
+
+common::Result<WheelBets> buildWheel(const WheelSpec& spec, std::chrono::milliseconds budget)
+{
+    if (auto status = checkWheelSpec(spec); !status)
+        return status.error();
+    if (spec.drawn == BET_REDS && spec.held == BET_REDS) {
+        WheelBets all;
+        forEachSubset((1u << spec.reds) - 1u, BET_REDS, [&](std::uint32_t b) { all.push_back(b); });
+        return proven(spec, std::move(all));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const CoverSearch search(spec.reds, BET_REDS, spec.drawn, spec.held);
+    // Plain greedy weighs every block against every case at each step: beyond some 50 million pairs that
+    // takes longer than the budget, and a sampled greedy starts the search instead.
+    const double pairs = static_cast<double>(search.caseCount()) * static_cast<double>(binomial(spec.reds, BET_REDS));
+    WheelBets greedy = pairs > 5e7 ? search.sampledGreedy(20261214u, 64) : search.greedy();
+    WheelBets smaller = search.shrink(greedy, 20261214u, [&] { return std::chrono::steady_clock::now() >= deadline; });
+    if (WheelProver::proves(spec, smaller))
+        return smaller;
+    return proven(spec, std::move(greedy));
+}
+
+common::Result<WheelBets> makeWheel(const WheelSpec& spec, std::chrono::milliseconds budget)
+{
+    if (auto status = checkWheelSpec(spec); !status)
+        return status.error();
+    if (const StoredWheel* stored = WheelCatalog::find(WheelCatalog::shipped(), spec);
+        stored && WheelProver::proves(spec, stored->bets))
+        return stored->bets;
+    return buildWheel(spec, budget);
+}
+
+std::vector<std::array<int, BET_REDS>> wheelReds(const std::vector<int>& reds, const WheelBets& bets)
+{
+    std::vector<int> sorted = reds;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::array<int, BET_REDS>> out;
+    out.reserve(bets.size());
+    for (const std::uint32_t b : bets) {
+        std::array<int, BET_REDS> bet{};
+        int n = 0;
+        for (std::uint32_t m = b; m != 0 && n < BET_REDS; m &= m - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(m));
+            bet[static_cast<std::size_t>(n++)] = i < sorted.size() ? sorted[i] : 0;
+        }
+        out.push_back(bet);
+    }
+    return out;
+}
+
+} // namespace wheels

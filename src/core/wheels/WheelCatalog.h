@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/common/Result.h"
+#include "core/wheels/WheelSpec.h"
+
+#include <QByteArray>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace wheels {
+
+/// A wheel as the search tool stored it, with the size plain greedy reached for the same guarantee.
+struct StoredWheel
+{
+    WheelSpec spec;
+    int greedySize = 0;
+    WheelBets bets;
+};
+
+/// The wheels that ship with the program (resource :/wheels/wheels.txt, written by yaolan-wheels-search).
+/// Text form, one wheel a line: "V M T greedySize betCount: mask mask ..." with the masks in hex; lines
+/// starting with "#" are comments.
+class WheelCatalog
+{
+public:
+    /// Lines that do not read as a wheel (wrong counts, bad numbers) are passed over.
+    static std::vector<StoredWheel> parse(const QByteArray& text);
+    static QByteArray format(const std::vector<StoredWheel>& wheels);
+    /// The shipped wheels, read once.
+    static const std::vector<StoredWheel>& shipped();
+    static const StoredWheel* find(const std::vector<StoredWheel>& wheels, const WheelSpec& spec);
+};
+
+/// How long a wheel that is not shipped may be searched for before the best one found is used.
+inline constexpr std::chrono::milliseconds WHEEL_BUILD_BUDGET{3000};
+
+/// The wheel for `spec`, always proven: the shipped one when there is one and it proves, otherwise greedy
+/// improved by annealing for up to `budget`, then proven. 中6保6 is the full 复式. Refusals as in
+/// checkWheelSpec; "wheel-unproven" if no proven wheel could be made (a fault, never expected).
+common::Result<WheelBets> makeWheel(const WheelSpec& spec, std::chrono::milliseconds budget = WHEEL_BUILD_BUDGET);
+/// The same, built now without looking at the shipped wheels.
+common::Result<WheelBets> buildWheel(const WheelSpec& spec, std::chrono::milliseconds budget);
+
+/// The bets of a wheel on the given reds (ascending, as many as the wheel's V): six reds each, ascending.
+std::vector<std::array<int, BET_REDS>> wheelReds(const std::vector<int>& reds, const WheelBets& bets);
+
+} // namespace wheels

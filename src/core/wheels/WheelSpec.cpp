@@ -1,0 +1,54 @@
+#include "core/wheels/WheelSpec.h"
+
+namespace wheels {
+
+QString WheelSpec::guaranteeText() const
+{
+    return QStringLiteral("中%1保%2").arg(drawn).arg(held);
+}
+
+QString WheelSpec::promiseText() const
+{
+    if (drawn == BET_REDS && held == BET_REDS)
+        return QStringLiteral("这是全部复式：六个开奖红球都在所选 %1 个红球中时，必有一注中 6 个红球。").arg(reds);
+    return QStringLiteral("保证：开奖的六个红球中有 %1 个在所选 %2 个红球中时，至少有一注中 %3 个红球；"
+                          "不保证更高的奖级，所选红球中得少于 %1 个时也不作保证。")
+        .arg(drawn)
+        .arg(reds)
+        .arg(held);
+}
+
+common::Status checkWheelSpec(const WheelSpec& spec)
+{
+    if (spec.reds < WHEEL_REDS_MIN || spec.reds > WHEEL_REDS_MAX)
+        return common::makeError(QStringLiteral("wheel-reds"),
+                                 QStringLiteral("旋转矩阵需要 %1 到 %2 个红球，现有 %3 个。")
+                                     .arg(WHEEL_REDS_MIN)
+                                     .arg(WHEEL_REDS_MAX)
+                                     .arg(spec.reds));
+    if (spec.drawn < GUARANTEE_MIN || spec.drawn > BET_REDS || spec.held < GUARANTEE_MIN || spec.held > BET_REDS ||
+        spec.held > spec.drawn)
+        return common::makeError(
+            QStringLiteral("wheel-guarantee"),
+            QStringLiteral("保证条件 中%1保%2 无效：须 3 ≤ 保 ≤ 中 ≤ 6。").arg(spec.drawn).arg(spec.held));
+    if (spec.drawn == BET_REDS && spec.held == BET_REDS && binomial(spec.reds, BET_REDS) > WHEEL_BETS_MAX)
+        return common::makeError(QStringLiteral("wheel-too-large"),
+                                 QStringLiteral("中6保6 即全部复式，%1 个红球有 %2 注，超过 %3 注的上限。")
+                                     .arg(spec.reds)
+                                     .arg(binomial(spec.reds, BET_REDS))
+                                     .arg(WHEEL_BETS_MAX));
+    return common::Done{};
+}
+
+std::uint64_t binomial(int n, int k)
+{
+    if (k < 0 || n < 0 || k > n)
+        return 0;
+    k = std::min(k, n - k);
+    std::uint64_t r = 1;
+    for (int i = 1; i <= k; ++i)
+        r = r * static_cast<std::uint64_t>(n - k + i) / static_cast<std::uint64_t>(i);
+    return r;
+}
+
+} // namespace wheels

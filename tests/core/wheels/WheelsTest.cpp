@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "core/wheels/CoverSearch.h"
+#include "core/wheels/WheelCatalog.h"
+#include "core/wheels/WheelPlan.h"
+#include "core/wheels/WheelProver.h"
+
+using namespace wheels;
+
+namespace {
+
+/// The guarantee checked the slow, obvious way: every M-subset of 0..V-1 as a sorted vector, every bet as a
+/// sorted vector, and the size of their intersection.
+bool bruteForceHolds(const WheelSpec& spec, const WheelBets& bets)
+{
+    std::vector<std::vector<int>> betLists;
+    for (const std::uint32_t b : bets) {
+        std::vector<int> list;
+        for (int i = 0; i < 32; ++i)
+            if (b & (1u << i))
+                list.push_back(i);
+        if (list.size() != 6 || list.back() >= spec.reds)
+            return false;
+        betLists.push_back(list);
+    }
+    std::vector<int> pick(static_cast<std::size_t>(spec.drawn));
+    for (int i = 0; i < spec.drawn; ++i)
+        pick[static_cast<std::size_t>(i)] = i;
+    for (;;) {
+        const bool held = std::any_of(betLists.begin(), betLists.end(), [&](const std::vector<int>& bet) {
+            std::vector<int> common;
+            std::set_intersection(bet.begin(), bet.end(), pick.begin(), pick.end(), std::back_inserter(common));
+            return static_cast<int>(common.size()) >= spec.held;
+        });
+        if (!held)
+            return false;
+        int i = spec.drawn - 1;
+        while (i >= 0 && pick[static_cast<std::size_t>(i)] == spec.reds - spec.drawn + i)
+            --i;
+        if (i < 0)
+            return true;
+        ++pick[static_cast<std::size_t>(i)];
+        for (int j = i + 1; j < spec.drawn; ++j)
+            pick[static_cast<std::size_t>(j)] = pick[static_cast<std::size_t>(j - 1)] + 1;
+    }
+}
+
+std::vector<WheelSpec> allGuarantees(int reds)
+{
+    std::vector<WheelSpec> specs;
+    for (int m = GUARANTEE_MIN; m <= BET_REDS; ++m)
+        for (int t = GUARANTEE_MIN; t <= m; ++t)
+            specs.push_back({reds, m, t});
+    return specs;
+}
+
+} // namespace
+
+TEST(WheelProver, AgreesWithBruteForceOnRandomAndNearlyRightWheels)
+{
+    std::mt19937 rng(24);
+    int passed = 0;
+    int failed = 0;
+    for (int reds = 7; reds <= 10; ++reds) {
+        for (const WheelSpec& spec : allGuarantees(reds)) {
+            SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(reds).arg(spec.guaranteeText()).toStdString());
+            std::vector<std::uint32_t> all;
+            forEachSubset((1u << reds) - 1u, 6, [&](std::uint32_t b) { all.push_back(b); });
+            // Random wheels of every size, and a proven wheel with each bet left out in turn.
+            for (std::size_t size = 1; size <= std::min<std::size_t>(all.size(), 12); ++size) {
+                std::shuffle(all.begin(), all.end(), rng);
+                const WheelBets bets(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(size));
+                const bool holds = bruteForceHolds(spec, bets);
+                EXPECT_EQ(WheelProver::proves(spec, bets), holds);
+                (holds ? passed : failed)++;
+            }
+            const WheelBets greedy = CoverSearch(reds, 6, spec.drawn, spec.held).greedy();
+            ASSERT_TRUE(bruteForceHolds(spec, greedy));
+            EXPECT_TRUE(WheelProver::proves(spec, greedy));
+            for (std::size_t i = 0; i < greedy.size(); ++i) {
+                WheelBets less = greedy;
+                less.erase(less.begin() + static_cast<std::ptrdiff_t>(i));
+                EXPECT_EQ(WheelProver::proves(spec, less), bruteForceHolds(spec, less));
+            }
+        }
+    }
+    // Both verdicts were really exercised.
+    EXPECT_GT(passed, 20);
+    EXPECT_GT(failed, 20);
+}
+
+TEST(WheelProver, RejectsBetsThatAreNotSixOfTheChosenReds)
+{
+    const WheelSpec spec{7, 3, 3};
+    WheelBets all;
+    forEachSubset(0x7f, 6, [&](std::uint32_t b) { all.push_back(b); });
+    ASSERT_TRUE(WheelProver::proves(spec, all));
+    for (const std::uint32_t bad : {0x1fu, 0x7fu, 0xbfu /* red 8 of 7 */}) {
+        WheelBets bets = all;
+        bets.push_back(bad);
+        EXPECT_EQ(WheelProver::findUncovered(spec, bets), std::optional<std::uint32_t>(bad));
+    }
+}
+
+struct Anchor
+{
+    int reds;
+    int drawn;
+    int held;
+    std::size_t published;
+    std::size_t shipped = 0; ///< where the search has not reached the published size yet: the size it ships
+};
+
+// Published sizes: covering designs C(V,6,T) (M = T) and lotto designs (M = 6 > T).
+const Anchor kAnchors[] = {
+    {7, 5, 5, 6}, {8, 5, 5, 12}, {9, 5, 5, 30},  {10, 5, 5, 50},     {11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245},
+    {7, 4, 4, 5}, {8, 4, 4, 7},  {10, 4, 4, 21}, {12, 4, 4, 41},     {12, 3, 3, 15},  {13, 3, 3, 21},  {8, 6, 5, 4},
+    {9, 6, 4, 3}, {10, 6, 4, 3}, {12, 6, 4, 6},  {18, 6, 4, 42, 53}, {14, 6, 3, 4},   {15, 6, 3, 4},
+};
+
+TEST(WheelCatalog, MeetsEveryPublishedSizeWithAProvenWheel)
+{
+    for (const Anchor& a : kAnchors) {
+        const WheelSpec spec{a.reds, a.drawn, a.held};
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(a.reds).arg(spec.guaranteeText()).toStdString());
+        const auto wheel = makeWheel(spec);
+        ASSERT_TRUE(wheel.ok()) << wheel.error().message.toStdString();
+        std::printf("%2d reds %s: %zu bets (published %zu)\n", a.reds, qPrintable(spec.guaranteeText()), wheel->size(),
+                    a.published);
+        EXPECT_LE(wheel->size(), a.shipped ? a.shipped : a.published);
+        EXPECT_TRUE(WheelProver::proves(spec, *wheel));
+        if (a.reds <= 13) {
+            EXPECT_TRUE(bruteForceHolds(spec, *wheel));
+        }
+    }
+}
+
+TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
+{
+    const auto& shipped = WheelCatalog::shipped();
+    std::size_t expected = 0;
+    for (int reds = WHEEL_REDS_MIN; reds <= WHEEL_REDS_MAX; ++reds)
+        for (const WheelSpec& spec : allGuarantees(reds))
+            expected += checkWheelSpec(spec).ok() && !(spec.drawn == 6 && spec.held == 6) ? 1 : 0;
+    EXPECT_EQ(shipped.size(), expected); // every wheel but the full 复式 (6:6) ships
+    double worst = 0;
+    for (const StoredWheel& w : shipped) {
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(w.spec.reds).arg(w.spec.guaranteeText()).toStdString());
+        EXPECT_TRUE(checkWheelSpec(w.spec).ok());
+        EXPECT_TRUE(WheelProver::proves(w.spec, w.bets));
+        if (w.greedySize == 0)
+            continue; // plain greedy too slow to run for this one (the sampled greedy started the search)
+        EXPECT_LE(w.bets.size(), static_cast<std::size_t>(w.greedySize));
+        worst = std::max(worst, static_cast<double>(w.bets.size()) / w.greedySize);
+    }
+    std::printf("largest shipped/greedy ratio: %.3f\n", worst);
+}
+
+TEST(WheelCatalog, BuildsAProvenWheelOnTheFlyWithinItsBudget)
+{
+    for (const WheelSpec spec : {WheelSpec{9, 6, 4}, WheelSpec{11, 5, 4}, WheelSpec{14, 4, 3}, WheelSpec{15, 6, 5}}) {
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(spec.reds).arg(spec.guaranteeText()).toStdString());
+        const auto started = std::chrono::steady_clock::now();
+        const auto wheel = buildWheel(spec, std::chrono::milliseconds(1000));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_TRUE(wheel.ok());
+        EXPECT_TRUE(WheelProver::proves(spec, *wheel));
+        EXPECT_LE(wheel->size(), CoverSearch(spec.reds, 6, spec.drawn, spec.held).greedy().size());
+        EXPECT_LT(seconds, 5.0);
+    }
+    // 中6保6 is the full 复式.
+    const auto full = buildWheel({10, 6, 6}, std::chrono::milliseconds(10));
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(full->size(), 210u);
+}
+
+TEST(WheelSpec, RefusesWhatCannotBeBuilt)
+{
+    struct Case
+    {
+        WheelSpec spec;
+        const char* code;
+    };
+    const Case cases[] = {
+        {{6, 5, 5}, "wheel-reds"},       {{21, 5, 5}, "wheel-reds"},      {{12, 5, 6}, "wheel-guarantee"},
+        {{12, 2, 2}, "wheel-guarantee"}, {{12, 7, 5}, "wheel-guarantee"}, {{19, 6, 6}, "wheel-too-large"},
+        {{20, 6, 6}, "wheel-too-large"},
+    };
+    for (const Case& c : cases) {
+        const auto wheel = makeWheel(c.spec);
+        ASSERT_FALSE(wheel.ok());
+        EXPECT_EQ(wheel.error().code.toStdString(), c.code);
+    }
+    EXPECT_TRUE(checkWheelSpec({18, 6, 6}).ok()); // 18,564 bets: under the limit
+}
+
+TEST(WheelPlan, ListsEachBetForEachBlueWithItsCostAndSaving)
+{
+    const auto plan = WheelPlan::make(QStringLiteral("12,1,2,3,4,5,6,7,8,9,10,11"), QStringLiteral("07, 16"), 5, 5);
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(plan->betsPerBlue, 132u);
+    EXPECT_EQ(plan->fullPerBlue, 924u);
+    EXPECT_EQ(plan->bets.count(), 264u);
+    EXPECT_EQ(plan->comparison, QStringLiteral("复式 1848 注 → 旋转矩阵 264 注，节省 86%"));
+    EXPECT_EQ(plan->label, QStringLiteral("中5保5旋转矩阵:每个蓝球132注,合计组成:264注,全部投注需要资金:￥:528.00元"));
+    EXPECT_TRUE(plan->bets.line(0).endsWith(QStringLiteral("|07")));
+    EXPECT_TRUE(plan->bets.line(263).endsWith(QStringLiteral("|16")));
+    EXPECT_EQ(plan->bets.line(0).size(), 20);
+
+    struct Bad
+    {
+        const char* reds;
+        const char* blues;
+        const char* code;
+    };
+    const Bad bad[] = {
+        {"01,02,03,04,05,06", "01", "wheel-reds"},       {"01,02,03,04,05,06,07,08,08", "01", "repeated-number"},
+        {"01,02,03,04,05,06,07,34", "01", "bad-number"}, {"01,02,03,04,05,06,07,08", "17", "bad-number"},
+        {"01,02,03,04,05,06,07,08", "", "no-numbers"},
+    };
+    for (const Bad& b : bad) {
+        const auto refused = WheelPlan::make(QString::fromUtf8(b.reds), QString::fromUtf8(b.blues), 6, 5);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code.toStdString(), b.code) << b.reds;
+    }
+}
