@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "gui/app/AboutDialog.h"
 #include "gui/app/AppContext.h"
@@ -22,6 +23,7 @@
 #include "gui/casting/CastingPage.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/draws/DataPage.h"
+#include "gui/draws/DrawDayWatch.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
 #include "gui/plans/PlansController.h"
@@ -90,6 +92,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_progress->setObjectName(QStringLiteral("进度条1"));
     m_progress->setTextVisible(false);
     m_progress->hide();
+    m_drawDay = new DrawDayWatch(
+        m_context.paths(), [this] { return m_context.now(); }, &m_context.statusTitle(), this);
+    m_drawDay->statusLabel()->setParent(this);
+    m_welcomePage->setInfoPanel(m_drawDay->welcomePanel());
 
     // Creation steps, in order.
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -157,6 +163,7 @@ void MainWindow::connectStartupChain(StartupChain* chain)
 {
     connect(chain, &StartupChain::ready, this, [this] { setFeaturesEnabled(true); });
     connect(chain, &StartupChain::quitRequested, this, &MainWindow::closeWithoutQuestion);
+    connect(chain, &StartupChain::drawsAdded, m_drawDay, &DrawDayWatch::drawsArrived);
 }
 
 void MainWindow::closeWithoutQuestion()
@@ -341,7 +348,11 @@ void MainWindow::applyLayout()
     place(m_minimise, W - 87, 6, 24, 24);
     place(m_maximise, m_minimise->x() + 29, 6, 24, 24);
     place(m_close, m_maximise->x() + 29, 6, 24, 24);
-    place(m_status, 40, H - 30, W - 80, 18);
+    // The next draw stands at the right end of the status row; the status text keeps the rest.
+    QLabel* next = m_drawDay ? m_drawDay->statusLabel() : nullptr;
+    const int nextW = next ? (W - 80) * 2 / 5 : 0;
+    place(m_status, 40, H - 30, W - 80 - nextW, 18);
+    place(next, W - 40 - nextW, H - 30, nextW, 18);
     place(m_progress, m_status->width() - kProgressWidth, 2, kProgressWidth, m_status->height() - 4);
     place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
 }

@@ -5,6 +5,7 @@
 
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
+#include "core/plans/KeptPlans.h"
 #include "core/plans/NextIssue.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/PictureButton.h"
@@ -24,6 +25,25 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
     connect(m_plansPage->planList(), &QTreeWidget::itemClicked, this, &PlansController::showSelectedPlan);
     connect(m_plansPage->deleteButton(), &QAbstractButton::clicked, this, &PlansController::deleteSelectedPlan);
     connect(m_plansPage->clearButton(), &QAbstractButton::clicked, this, &PlansController::clearPlans);
+    connect(m_plansPage->planList(), &QTreeWidget::itemChanged, this, &PlansController::keepChanged);
+}
+
+void PlansController::keepChanged(QTreeWidgetItem* item, int column)
+{
+    if (column != 0 || m_fillingList)
+        return;
+    plans::KeptPlans kept(m_context.planStore());
+    const qint64 id = item->text(0).toLongLong();
+    const bool keep = item->checkState(0) == Qt::Checked;
+    draws::DrawStore draws(m_context.paths());
+    const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
+    const auto done = keep ? kept.keep(id, newest) : kept.unkeep(id);
+    if (!checkStore(done)) {
+        m_context.statusTitle().setText(planStoreFailureText(done.error(), QStringLiteral("守号设置失败！")));
+        return;
+    }
+    m_context.statusTitle().setText(keep ? item->text(1) + QStringLiteral("：已守号，新开奖到来时自动对奖")
+                                         : item->text(1) + QStringLiteral("：已取消守号"));
 }
 
 void PlansController::savePlan()
@@ -73,13 +93,21 @@ void PlansController::fillPlanList()
         showStoreFailure(rows.error());
         return;
     }
+    plans::KeptPlans kept(m_context.planStore());
+    const auto keptIds = kept.keptIds();
+    checkStore(keptIds);
+    m_fillingList = true;
     for (const auto& row : *rows) {
         auto* item = new QTreeWidgetItem(list);
         item->setText(0, QString::number(row.id));
         item->setText(1, row.pname);
         item->setText(2, row.ptime);
         item->setText(3, row.pqhao);
+        // The box before the id marks the plan 守号: it is checked against every new draw.
+        item->setCheckState(0, keptIds && keptIds->contains(row.id) ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(0, QStringLiteral("勾选即守号:新开奖到来时自动对奖,结果显示在状态栏和首页"));
     }
+    m_fillingList = false;
 }
 
 namespace {
