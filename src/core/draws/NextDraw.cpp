@@ -69,7 +69,7 @@ QString NextDraw::nextText() const
 {
     if (!day.isValid())
         return {};
-    const QString which = issue.isEmpty() ? QStringLiteral("下期") : u"下期 第" + issue + u"期";
+    const QString which = issue.isEmpty() ? QStringLiteral("下期") : QString(u"下期 第" + issue + u"期");
     const QString when =
         QStringLiteral("%1月%2日（%3）21:15开奖").arg(day.month()).arg(day.day()).arg(weekdayText(day));
     if (secondsToClose <= 0)
@@ -81,9 +81,10 @@ QString NextDraw::shortText() const
 {
     if (!day.isValid())
         return {};
-    const QString which = issue.isEmpty() ? QStringLiteral("下期") : u"下期第" + issue + u"期";
+    const QString which = issue.isEmpty() ? QStringLiteral("下期") : QString(u"下期第" + issue + u"期");
     const QString when = day.toString(u"MM-dd") + u"（" + weekdayText(day) + u"）21:15开奖";
-    return which + u' ' + when + u"，" + (secondsToClose <= 0 ? u"已停售"_s : u"距停售" + durationText(secondsToClose));
+    return which + u' ' + when + u"，" +
+           (secondsToClose <= 0 ? u"已停售"_s : QString(u"距停售" + durationText(secondsToClose)));
 }
 
 QString NextDraw::dataText() const

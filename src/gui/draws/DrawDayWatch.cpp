@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
+#include <utility>
 
 #include "core/draws/DrawStore.h"
 #include "core/plans/KeptPlans.h"
@@ -81,9 +83,9 @@ DrawDayWatch::~DrawDayWatch()
 {
     m_keptJob->cancelAndWait();
     // The label and the panel belong to the windows they were placed in, unless they never were.
-    if (!m_statusLabel->parent())
+    if (m_statusLabel && !m_statusLabel->parent())
         delete m_statusLabel;
-    if (!m_panel->parent())
+    if (m_panel && !m_panel->parent())
         delete m_panel;
 }
 
@@ -144,9 +146,10 @@ void DrawDayWatch::startKeptCheck()
                 m_keptList->show();
                 if (m_status) {
                     const auto& last = out.results.last();
-                    m_status->setText(out.results.size() == 1 ? u"守号对奖：" + last.text()
-                                                              : u"守号对奖：" + QString::number(out.results.size()) +
-                                                                    u"条结果，见首页；" + last.text());
+                    m_status->setText(out.results.size() == 1
+                                          ? QString(u"守号对奖：" + last.text())
+                                          : QString(u"守号对奖：" + QString::number(out.results.size()) +
+                                                    u"条结果，见首页；" + last.text()));
                 }
             }
             emit keptPlansChecked(static_cast<int>(out.results.size()));

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "core/app/AppPaths.h"
 #include "core/draws/NextDraw.h"
 
-class QLabel;
 class QListWidget;
 class QTimer;
 class QWidget;
@@ -61,8 +62,9 @@ private:
     std::function<QDateTime()> m_clock;
     StatusTitle* m_status = nullptr;
     draws::NextDraw m_next;
-    QLabel* m_statusLabel = nullptr;
-    QWidget* m_panel = nullptr;
+    // Owned by the windows they are placed in, which may go first.
+    QPointer<QLabel> m_statusLabel;
+    QPointer<QWidget> m_panel;
     QLabel* m_nextLabel = nullptr;
     QLabel* m_dataLabel = nullptr;
     QListWidget* m_keptList = nullptr;

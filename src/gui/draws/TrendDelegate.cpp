@@ -1,6 +1,7 @@
 #include "gui/draws/TrendDelegate.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "gui/draws/TrendModel.h"
 

@@ -62,7 +62,7 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const
                 return m_table.summary[static_cast<std::size_t>(s)][static_cast<std::size_t>(ballIndex)];
             return {};
         case KindRole:
-            return col == ISSUE_COLUMN ? SummaryLabel : SummaryValue;
+            return static_cast<int>(col == ISSUE_COLUMN ? SummaryLabel : SummaryValue);
         case SummaryRole:
             return true;
         case Qt::ToolTipRole: {
@@ -97,7 +97,7 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const
             return r.ac;
         }
     case KindRole:
-        return col == ISSUE_COLUMN ? Issue : !ball ? Figure : blue ? BlueBall : RedBall;
+        return static_cast<int>(col == ISSUE_COLUMN ? Issue : !ball ? Figure : blue ? BlueBall : RedBall);
     case DrawnRole:
         return ball && omission == 0;
     case OmissionRole:
@@ -109,7 +109,7 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const
         QString tip = u"第" + r.issue + u"期  " + date.toString(u"yyyy-MM-dd");
         if (ball)
             tip += (blue ? u"\n蓝球"_s : u"\n红球"_s) + twoDigits(number) +
-                   (omission == 0 ? u":本期开出"_s : u":已遗漏"_s + QString::number(omission) + u"期");
+                   (omission == 0 ? u":本期开出"_s : QString(u":已遗漏"_s + QString::number(omission) + u"期"));
         else if (col >= FIRST_FIGURE_COLUMN)
             tip += u'\n' + QString::fromUtf16(kFigureNames[col - FIRST_FIGURE_COLUMN]) + u' ' +
                    data(index, Qt::DisplayRole).toString();

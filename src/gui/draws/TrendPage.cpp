@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/draws/NextDraw.h"
 #include "core/numbers/TrendTable.h"
@@ -64,8 +65,9 @@ bool TrendPage::savePicture(const QString& path)
     const QImage image = m_view->renderGrid(PICTURE_MAX_ROWS);
     const int rows = std::min(m_model->drawRows(), PICTURE_MAX_ROWS);
     const bool saved = !image.isNull() && image.save(path, "PNG");
-    m_endsAt->setText(saved ? u"已保存最近" + QString::number(rows) + u"期走势图：" + QDir::toNativeSeparators(path)
-                            : u"走势图未能保存：" + QDir::toNativeSeparators(path));
+    m_endsAt->setText(
+        saved ? QString(u"已保存最近" + QString::number(rows) + u"期走势图：" + QDir::toNativeSeparators(path))
+              : QString(u"走势图未能保存：" + QDir::toNativeSeparators(path)));
     return saved;
 }
 

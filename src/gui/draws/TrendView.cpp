@@ -1,6 +1,7 @@
 #include "gui/draws/TrendView.h"
 
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTableView>
+#include <functional>
 
 namespace gui {
 
