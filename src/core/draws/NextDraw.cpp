@@ -1,7 +1,5 @@
 #include "core/draws/NextDraw.h"
 
-#include <QTimeZone>
-
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawSchedule.h"
 
@@ -14,7 +12,7 @@ namespace {
 /// The wall clock read as UTC, so two wall clocks subtract whatever zone the caller's clock carries.
 QDateTime wall(const QDate& date, const QTime& time)
 {
-    return QDateTime(date, time, QTimeZone::UTC);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString weekdayText(const QDate& day)

@@ -348,11 +348,10 @@ void MainWindow::applyLayout()
     place(m_minimise, W - 87, 6, 24, 24);
     place(m_maximise, m_minimise->x() + 29, 6, 24, 24);
     place(m_close, m_maximise->x() + 29, 6, 24, 24);
-    // The next draw stands at the right end of the status row; the status text keeps the rest.
-    QLabel* next = m_drawDay ? m_drawDay->statusLabel() : nullptr;
-    const int nextW = next ? (W - 80) * 2 / 5 : 0;
-    place(m_status, 40, H - 30, W - 80 - nextW, 18);
-    place(next, W - 40 - nextW, H - 30, nextW, 18);
+    place(m_status, 40, H - 30, W - 80, 18);
+    // The next draw: in the title bar between the caption and the window buttons, always in view.
+    if (m_drawDay)
+        place(m_drawDay->statusLabel(), 440, 9, std::max(0, W - 87 - 12 - 440), 18);
     place(m_progress, m_status->width() - kProgressWidth, 2, kProgressWidth, m_status->height() - 4);
     place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
 }

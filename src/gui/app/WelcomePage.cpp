@@ -38,16 +38,12 @@ void WelcomePage::resizeEvent(QResizeEvent* event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    int top = 0;
-    if (m_panel) {
-        // Room for its lines, and for a few results once the kept plans have some.
-        const int panelH = std::min(height() / 3, m_panel->sizeHint().height());
-        m_panel->setGeometry(8, 6, width() - 16, panelH);
-        top = panelH + 10;
-    }
-    m_frame->setGeometry(0, top, width(), height() - top);
+    m_frame->setGeometry(0, 0, width(), height());
     // Integer division truncates toward zero, as the centring wants.
     m_picture->move((m_frame->width() - PICTURE_WIDTH) / 2, (m_frame->height() - PICTURE_HEIGHT) / 2);
+    if (m_panel) {
+        // Across the top, above the picture; a few lines, more once the kept plans have results.
+        m_panel->setGeometry(8, 6, width() - 16, std::min(height() / 3, m_panel->sizeHint().height()));
+        m_panel->raise();
+    }
 }
-
-} // namespace gui

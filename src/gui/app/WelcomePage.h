@@ -17,8 +17,7 @@ public:
 
     QWidget* frame() const { return m_frame; }
     QLabel* picture() const { return m_picture; }
-    /// Puts `panel` (the next draw and the kept plans) across the top of the page; the picture centres in
-    /// the room left below it.
+    /// Puts `panel` (the next draw and the kept plans) across the top of the page, over the frame.
     void setInfoPanel(QWidget* panel);
     QWidget* infoPanel() const { return m_panel; }
 

@@ -22,6 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr char kBehindStyle[] = "color: #c0392b; font-weight: bold;";
+// The window's line stands on the dark title bar: light text, a warm one when the data are behind.
+constexpr char kBarStyle[] = "color: #f4f7f9;";
+constexpr char kBarBehindStyle[] = "color: #ffcf70; font-weight: bold;";
 
 /// What one check came to: the results, or why there are none.
 struct KeptOutcome
@@ -102,10 +105,10 @@ void DrawDayWatch::refresh()
                                                                          : u"color: #2f4f5f;"_s);
     if (m_next.isBehind()) {
         m_statusLabel->setText(u"数据落后" + QString::number(m_next.missing) + u"期 · " + m_next.shortText());
-        m_statusLabel->setStyleSheet(QString::fromLatin1(kBehindStyle));
+        m_statusLabel->setStyleSheet(QString::fromLatin1(kBarBehindStyle));
     } else {
         m_statusLabel->setText(m_next.shortText());
-        m_statusLabel->setStyleSheet(u"color: #233d4a;"_s);
+        m_statusLabel->setStyleSheet(QString::fromLatin1(kBarStyle));
     }
     m_statusLabel->setToolTip(next + u'\n' + data);
 }

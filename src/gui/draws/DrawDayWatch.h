@@ -18,9 +18,10 @@ class Job;
 class StatusTitle;
 
 /// Keeps the next draw and the age of the history in view, and checks the kept plans (守号) when draws
-/// arrive. Owns two views of the same facts: a one-line label for the status area and a panel for the
-/// welcome page (the next draw, the data's newest draw, and the kept plans' results of this session).
-/// Reads the draw store again once a minute and whenever drawsArrived() is called.
+/// arrive. Owns two views of the same facts: a one-line label the main window keeps in view (in its title
+/// bar, whose free right part it takes; the status line's place is fixed) and a panel for the welcome page (the next
+/// draw, the data's newest draw, and the kept plans' results of this session). Reads the draw store again once a minute
+/// and whenever drawsArrived() is called.
 class DrawDayWatch : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     DrawDayWatch(app::AppPaths paths, std::function<QDateTime()> clock, StatusTitle* status, QObject* parent);
     ~DrawDayWatch() override;
 
-    /// The status area's line (parent it where it shows) and the welcome page's panel.
+    /// The window's one-line label (parent it where it shows) and the welcome page's panel.
     QLabel* statusLabel() const { return m_statusLabel; }
     QWidget* welcomePanel() const { return m_panel; }
     QLabel* nextLabel() const { return m_nextLabel; }
