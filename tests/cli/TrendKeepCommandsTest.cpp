@@ -34,13 +34,13 @@ TEST_F(TrendKeepCommandsTest, TrendPrintsTheNewestDrawsOldestFirstAndTheSummary)
     EXPECT_TRUE(lines[0].startsWith(u"issue\tr01\tr02\t"_s));
     EXPECT_TRUE(lines[0].endsWith(u"\tb16\tsum\tspan\todd\tac"_s));
     EXPECT_TRUE(lines[1].startsWith(u"2026067\t"_s));
-    // 2026096: 01 04 16 22 26 31|04, sum 100, span 30, three odd, AC 9 (differences counted by hand).
+    // 2026096: 01 04 16 22 26 31|04, sum 100, span 30, two odd, AC 9 (differences counted by hand).
     const QStringList newest = lines[30].split(u'\t');
     ASSERT_EQ(newest.size(), 54);
     EXPECT_EQ(newest[0], u"2026096"_s);
     EXPECT_EQ(newest[1], u"0"_s);
     EXPECT_EQ(newest[33 + 4], u"0"_s);
-    EXPECT_EQ(newest.mid(50), (QStringList{u"100"_s, u"30"_s, u"3"_s, u"9"_s}));
+    EXPECT_EQ(newest.mid(50), (QStringList{u"100"_s, u"30"_s, u"2"_s, u"9"_s}));
     EXPECT_TRUE(lines[31].startsWith(u"出现次数\t"_s));
     EXPECT_TRUE(lines[34].startsWith(u"最大连出\t"_s));
 
@@ -74,5 +74,8 @@ TEST_F(TrendKeepCommandsTest, KeptPlanIsMarkedAndCheckedAfterAnImport)
     EXPECT_FALSE(cli({u"draws"_s, u"import"_s, testDataDir() + u"/ssq-draws.csv"_s}).out.contains("守号"));
 
     ASSERT_EQ(cli({u"plans"_s, u"unkeep"_s, u"1"_s}).exitCode, 0);
-    EXPECT_FALSE(cli({u"plans"_s, u"list"_s}).out.contains("守号"));
+    const QStringList after = QString::fromUtf8(cli({u"plans"_s, u"list"_s}).out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_TRUE(after[1].startsWith(u"1\t守号一\t"_s));
+    EXPECT_TRUE(after[1].endsWith(u'\t')) << "the mark is gone";
 }

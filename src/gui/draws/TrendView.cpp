@@ -26,6 +26,7 @@ TrendView::TrendView(QWidget* parent) : QTableView(parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { m_followNewest = false; });
 }
 
 void TrendView::setTrendModel(TrendModel* model)
@@ -62,9 +63,17 @@ void TrendView::fitSections()
 
 void TrendView::showNewest()
 {
-    if (!m_model || m_model->rowCount() == 0)
-        return;
-    scrollToBottom();
+    m_followNewest = true;
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void TrendView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The scroll range is known only once the view has its size: a view shown or resized after
+    // showNewest still opens on the newest draw.
+    if (m_followNewest)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TrendView::paintBlueLine(QPainter& painter, int first, int last,

@@ -27,7 +27,8 @@ public:
     void setShowOmission(bool show);
     /// Sizes the columns and rows for the current font.
     void fitSections();
-    /// Scrolls so the newest draw and the summary rows below it are in view.
+    /// Scrolls so the newest draw and the summary rows below it are in view, and keeps them there while the
+    /// view is laid out (shown, resized, refilled) until the user scrolls.
     void showNewest();
 
     /// The newest `maxRows` draw rows at most (with the header and the summary rows) as one picture, at
@@ -36,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
 
 private:
     /// Paints the line through the blue hits of draw rows [first, last] and their discs again on top;
@@ -45,6 +47,7 @@ private:
 
     TrendModel* m_model = nullptr;
     TrendDelegate* m_delegate = nullptr;
+    bool m_followNewest = false;
 };
 
 } // namespace gui

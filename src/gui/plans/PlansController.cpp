@@ -18,6 +18,13 @@
 
 namespace gui {
 
+namespace {
+
+/// Whether the plan of a list row is kept, as last stored.
+constexpr int KEPT_ROLE = Qt::UserRole + 7;
+
+} // namespace
+
 PlansController::PlansController(AppContext& context, CastingPage* castingPage, PlansPage* plansPage, QObject* parent)
     : QObject(parent), m_context(context), m_castingPage(castingPage), m_plansPage(plansPage)
 {
@@ -30,11 +37,13 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
 
 void PlansController::keepChanged(QTreeWidgetItem* item, int column)
 {
-    if (column != 0 || m_fillingList)
+    const bool keep = item->checkState(0) == Qt::Checked;
+    // Any change of the row comes here: only a box that changed state keeps or releases the plan.
+    if (column != 0 || m_fillingList || item->data(0, KEPT_ROLE).toBool() == keep)
         return;
+    item->setData(0, KEPT_ROLE, keep);
     plans::KeptPlans kept(m_context.planStore());
     const qint64 id = item->text(0).toLongLong();
-    const bool keep = item->checkState(0) == Qt::Checked;
     draws::DrawStore draws(m_context.paths());
     const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
     const auto done = keep ? kept.keep(id, newest) : kept.unkeep(id);
@@ -104,7 +113,9 @@ void PlansController::fillPlanList()
         item->setText(2, row.ptime);
         item->setText(3, row.pqhao);
         // The box before the id marks the plan 守号: it is checked against every new draw.
-        item->setCheckState(0, keptIds && keptIds->contains(row.id) ? Qt::Checked : Qt::Unchecked);
+        const bool isKept = keptIds && keptIds->contains(row.id);
+        item->setCheckState(0, isKept ? Qt::Checked : Qt::Unchecked);
+        item->setData(0, KEPT_ROLE, isKept);
         item->setToolTip(0, QStringLiteral("勾选即守号:新开奖到来时自动对奖,结果显示在状态栏和首页"));
     }
     m_fillingList = false;
