@@ -47,3 +47,5 @@ void WelcomePage::resizeEvent(QResizeEvent* event)
         m_panel->raise();
     }
 }
+
+} // namespace gui

@@ -124,27 +124,28 @@ TEST(TrendPage, TabShowsTheNewestDrawsSavesThePictureAndSaysWhereItEnds)
 
 TEST(DrawDayWatch, NextDrawAndTheAgeOfTheDataWithAFixedClock)
 {
-    // Four months after the newest stored draw (2026096, Thursday 2026-08-20).
-    testsupport::MainWindowFixture f({}, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0)); });
-    testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
-    gui::DrawDayWatch* watch = f.window->drawDayWatch();
-    watch->refresh();
-    EXPECT_EQ(watch->statusLabel()->parentWidget(), f.window.get());
-    EXPECT_EQ(watch->statusLabel()->text(),
-              u"数据落后49期 · 下期第2026146期 12-15（周二）21:15开奖，距停售1天11小时0分"_s);
-    EXPECT_EQ(watch->dataLabel()->text(), u"数据截至第2026096期（2026-08-20），已落后49期，请更新开奖数据"_s);
-    EXPECT_EQ(f.window->welcomePage()->infoPanel(), watch->welcomePanel());
-    EXPECT_TRUE(watch->timer()->isActive());
-    EXPECT_EQ(watch->timer()->interval(), 60 * 1000);
-
+    {
+        // Four months after the newest stored draw (2026096, Thursday 2026-08-20).
+        testsupport::MainWindowFixture f({}, [] { return QDateTime(QDate(2026, 12, 14), QTime(9, 0)); });
+        testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
+        gui::DrawDayWatch* watch = f.window->drawDayWatch();
+        watch->refresh();
+        EXPECT_EQ(watch->statusLabel()->parentWidget(), f.window.get());
+        EXPECT_EQ(watch->statusLabel()->text(),
+                  u"数据落后49期 · 下期第2026146期 12-15（周二）21:15开奖，距停售1天11小时0分"_s);
+        EXPECT_EQ(watch->dataLabel()->text(), u"数据截至第2026096期（2026-08-20），已落后49期，请更新开奖数据"_s);
+        EXPECT_EQ(f.window->welcomePage()->infoPanel(), watch->welcomePanel());
+        EXPECT_TRUE(watch->timer()->isActive());
+        EXPECT_EQ(watch->timer()->interval(), 60 * 1000);
+    }
     // The day after the newest draw: current, Sunday's draw next.
     testsupport::MainWindowFixture current;
     testsupport::writeDrawDatabase(current.root.paths, testsupport::realDraws());
-    current.window->drawDayWatch()->refresh();
-    EXPECT_EQ(current.window->drawDayWatch()->statusLabel()->text(),
-              u"下期第2026097期 08-23（周日）21:15开奖，距停售2天11小时0分"_s);
-    EXPECT_EQ(current.window->drawDayWatch()->nextLabel()->text(),
-              u"下期 第2026097期 8月23日（周日）21:15开奖，距20:00停售还有2天11小时0分"_s);
+    gui::DrawDayWatch* watch = current.window->drawDayWatch();
+    watch->refresh();
+    EXPECT_EQ(watch->statusLabel()->text(), u"下期第2026097期 08-23（周日）21:15开奖，距停售2天11小时0分"_s);
+    EXPECT_EQ(watch->nextLabel()->text(), u"下期 第2026097期 8月23日（周日）21:15开奖，距20:00停售还有2天11小时0分"_s);
+    EXPECT_EQ(watch->dataLabel()->text(), u"数据截至第2026096期（2026-08-20）"_s);
 }
 
 TEST(DrawDayWatch, KeptPlanIsCheckedOnceWhenDrawsArrive)
