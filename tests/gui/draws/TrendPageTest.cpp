@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -14,11 +15,13 @@
 
 #include "core/plans/KeptPlans.h"
 #include "gui/GuiFixtures.h"
+#include "gui/app/WelcomePage.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/draws/DrawDayWatch.h"
 #include "gui/draws/TrendModel.h"
 #include "gui/draws/TrendPage.h"
 #include "gui/draws/TrendView.h"
+#include "gui/numbers/BetListView.h"
 
 using namespace Qt::Literals::StringLiterals;
 using gui::TrendModel;
