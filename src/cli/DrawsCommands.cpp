@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "cli/DrawDatabase.h"
+#include "cli/PlansCommands.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawCsv.h"
 #include "core/draws/DrawStore.h"
@@ -60,6 +61,7 @@ int DrawsImportCommand::run(const ArgParser& args, Context& context)
     context.out.line(QStringLiteral("已导入 %1 条开奖记录，期号 %2 至 %3")
                          .arg(summary->rows)
                          .arg(summary->firstIssue, summary->lastIssue));
+    reportKeptPlans(context);
     return EXIT_OK;
 }
 
@@ -144,6 +146,7 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
         context.out.line(QStringLiteral("已保存 %1 期新开奖，最新一期 %2").arg(update.drawsSaved()).arg(last.qihao));
     else
         context.out.line(QStringLiteral("没有新的开奖，最新一期 %1").arg(last.qihao));
+    reportKeptPlans(context);
     if (update.end() == draws::OnlineUpdate::End::Refused || update.end() == draws::OnlineUpdate::End::Unreachable)
         return context.refuse(update.message());
     return EXIT_OK;

@@ -13,6 +13,7 @@
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
 #include "core/numbers/NumberFilter.h"
+#include "core/plans/KeptPlans.h"
 #include "core/plans/NextIssue.h"
 #include "core/plans/PlanStore.h"
 
@@ -69,7 +70,8 @@ bool isPlanId(const QString& id)
 
 QString PlansListCommand::summary() const
 {
-    return QStringLiteral("print id, name, issue and time of every saved plan, newest first (tab-separated)");
+    return QStringLiteral(
+        "print id, name, issue, time and the mark 守号 of every saved plan, newest first (tab-separated)");
 }
 
 void PlansListCommand::declare(ArgParser&) const
@@ -84,8 +86,13 @@ int PlansListCommand::run(const ArgParser&, Context& context)
     const auto rows = store->planRows();
     if (!rows)
         return context.refuse(QStringLiteral("方案列表无法读取"), rows.error());
+    plans::KeptPlans kept(*store);
+    const auto keptIds = kept.keptIds();
+    if (!keptIds)
+        return context.refuse(QStringLiteral("守号标记无法读取"), keptIds.error());
     for (const auto& row : *rows)
-        context.out.line(QString::number(row.id) + u'\t' + row.pname + u'\t' + row.pqhao + u'\t' + row.ptime);
+        context.out.line(QString::number(row.id) + u'\t' + row.pname + u'\t' + row.pqhao + u'\t' + row.ptime + u'\t' +
+                         (keptIds->contains(row.id) ? QStringLiteral("守号") : QString()));
     return EXIT_OK;
 }
 
@@ -282,15 +289,76 @@ int PlansClearCommand::run(const ArgParser&, Context& context)
     return EXIT_OK;
 }
 
+QString PlansKeepCommand::summary() const
+{
+    return m_keep ? QStringLiteral("mark a plan 守号: it is checked against every new draw")
+                  : QStringLiteral("take the mark 守号 off a plan");
+}
+
+void PlansKeepCommand::declare(ArgParser& parser) const
+{
+    parser.operands(QStringLiteral("ID"), 1, 1, QStringLiteral("the plan's id, as 'plans list' prints it"));
+}
+
+QString PlansKeepCommand::description() const
+{
+    return QStringLiteral(
+        "A kept plan (守号) is checked against each draw that arrives after it was kept (from its own issue\n"
+        "on when that is later) by 'draws import' and 'draws update', which print one line per plan and\n"
+        "draw: the issue, the plan, the best tier and the fixed prizes of tiers 3 to 6 (3000/200/10/5\n"
+        "yuan; tiers 1 and 2 float). 'plans list' shows the mark.");
+}
+
+int PlansKeepCommand::run(const ArgParser& args, Context& context)
+{
+    const QString id = args.operandValues().first();
+    const auto store = openStore(context);
+    if (!store)
+        return EXIT_REFUSED;
+    if (!isPlanId(id))
+        return context.refuse(missingPlanMessage(id));
+    plans::KeptPlans kept(*store);
+    QString newest;
+    if (m_keep) {
+        draws::DrawStore draws(context.readPaths());
+        if (draws.readLatest())
+            newest = draws.latestDraw().qihao;
+    }
+    const auto done = m_keep ? kept.keep(id.toLongLong(), newest) : kept.unkeep(id.toLongLong());
+    if (!done)
+        return refuseRead(context, id, done.error());
+    return EXIT_OK;
+}
+
+void reportKeptPlans(Context& context)
+{
+    if (!QFile::exists(context.readPaths().planDir + QStringLiteral("plan.db")))
+        return; // no plan store, nothing kept
+    plans::PlanStore store(context.paths(), now());
+    if (!store.openStatus())
+        return; // no plan store, nothing kept
+    plans::KeptPlans kept(store);
+    const auto all = draws::DrawStore(context.readPaths()).allDraws();
+    const auto results = all ? kept.checkNewDraws(*all) : common::Result<QList<plans::KeptPlanResult>>(all.error());
+    if (!results) {
+        context.err.line(QStringLiteral("守号对奖失败：") + results.error().message);
+        return;
+    }
+    for (const auto& r : *results)
+        context.out.line(QStringLiteral("守号 ") + r.text());
+}
+
 std::unique_ptr<Command> makePlansCommand()
 {
-    auto group = std::make_unique<CommandGroup>(QStringLiteral("plans"),
-                                                QStringLiteral("list, show, save and delete the saved plans"));
+    auto group = std::make_unique<CommandGroup>(
+        QStringLiteral("plans"), QStringLiteral("list, show, save, delete and keep (守号) the saved plans"));
     group->add(std::make_unique<PlansListCommand>());
     group->add(std::make_unique<PlansShowCommand>());
     group->add(std::make_unique<PlansSaveCommand>());
     group->add(std::make_unique<PlansDeleteCommand>());
     group->add(std::make_unique<PlansClearCommand>());
+    group->add(std::make_unique<PlansKeepCommand>(true));
+    group->add(std::make_unique<PlansKeepCommand>(false));
     return group;
 }
 

@@ -6,7 +6,7 @@
 
 namespace cli {
 
-/// "plans list": id, name, issue and time of every saved plan, newest first, tab-separated.
+/// "plans list": id, name, issue, time and the 守号 mark of every saved plan, newest first, tab-separated.
 class PlansListCommand : public SimpleCommand
 {
 public:
@@ -67,7 +67,29 @@ protected:
     int run(const ArgParser& args, Context& context) override;
 };
 
-/// The "plans" group with its five subcommands.
+/// "plans keep ID" / "plans unkeep ID": marks a plan 守号 (checked against every new draw) or takes the mark off.
+class PlansKeepCommand : public SimpleCommand
+{
+public:
+    explicit PlansKeepCommand(bool keep) : m_keep(keep) {}
+    QString name() const override { return m_keep ? QStringLiteral("keep") : QStringLiteral("unkeep"); }
+    QString summary() const override;
+
+protected:
+    void declare(ArgParser& parser) const override;
+    QString description() const override;
+    int run(const ArgParser& args, Context& context) override;
+
+private:
+    bool m_keep;
+};
+
+/// Checks every kept plan against the draws that arrived since its last check and prints one line per plan
+/// and draw ("守号 第2026097期 方案3（…）：三等奖，…"). Called after an import or an update added draws; a
+/// failure is printed on stderr and changes nothing else.
+void reportKeptPlans(Context& context);
+
+/// The "plans" group with its seven subcommands.
 std::unique_ptr<Command> makePlansCommand();
 
 } // namespace cli

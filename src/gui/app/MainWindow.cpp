@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "gui/app/AboutDialog.h"
 #include "gui/app/AppContext.h"
@@ -29,6 +30,7 @@
 #include "gui/numbers/ShrinkLauncher.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/draws/DataPage.h"
+#include "gui/draws/DrawDayWatch.h"
 #include "gui/draws/DrawTrend.h"
 #include "gui/draws/StartupChain.h"
 #include "gui/plans/PlansController.h"
@@ -101,6 +103,10 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent)
     m_progress->setObjectName(QStringLiteral("进度条1"));
     m_progress->setTextVisible(false);
     m_progress->hide();
+    m_drawDay = new DrawDayWatch(
+        m_context.paths(), [this] { return m_context.now(); }, &m_context.statusTitle(), this);
+    m_drawDay->statusLabel()->setParent(this);
+    m_welcomePage->setInfoPanel(m_drawDay->welcomePanel());
 
     // Creation steps, in order.
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -173,6 +179,7 @@ void MainWindow::connectStartupChain(StartupChain* chain)
 {
     connect(chain, &StartupChain::ready, this, [this] { setFeaturesEnabled(true); });
     connect(chain, &StartupChain::quitRequested, this, &MainWindow::closeWithoutQuestion);
+    connect(chain, &StartupChain::drawsAdded, m_drawDay, &DrawDayWatch::drawsArrived);
 }
 
 void MainWindow::closeWithoutQuestion()
@@ -364,6 +371,9 @@ void MainWindow::applyLayout()
     place(m_maximise, m_minimise->x() + 29, 6, 24, 24);
     place(m_close, m_maximise->x() + 29, 6, 24, 24);
     place(m_status, 40, H - 30, W - 80, 18);
+    // The next draw: in the title bar between the caption and the window buttons, always in view.
+    if (m_drawDay)
+        place(m_drawDay->statusLabel(), 440, 9, std::max(0, W - 87 - 12 - 440), 18);
     place(m_progress, m_status->width() - kProgressWidth, 2, kProgressWidth, m_status->height() - 4);
     place(m_mainJia, m_mainJia->x(), m_mainJia->y(), W - m_mainJia->x() - 20, m_status->y() - m_mainJia->y() - 5);
 }

@@ -15,6 +15,7 @@ namespace gui {
 class AppContext;
 class CastingPage;
 class DataPage;
+class DrawDayWatch;
 class PageControl;
 class PictureButton;
 class PlansController;
@@ -52,6 +53,8 @@ public:
     QLabel* statusLabel() const { return m_status; }
     QProgressBar* progressBar() const { return m_progress; }
     WelcomePage* welcomePage() const { return m_welcomePage; }
+    /// The next draw, the age of the history and the kept plans' results (status area and welcome page).
+    DrawDayWatch* drawDayWatch() const { return m_drawDay; }
 
     /// Enables (or disables) the feature buttons of the navigation column (the four pages and the analysis page).
     void setFeaturesEnabled(bool enabled);
@@ -117,6 +120,7 @@ private:
     AnalysisPage* m_analysisPage = nullptr;
 
     QLabel* m_status = nullptr;
+    DrawDayWatch* m_drawDay = nullptr;
     QProgressBar* m_progress = nullptr;
     StartupChain* m_startupChain = nullptr;
     VersionCheckController* m_versionCheck = nullptr;

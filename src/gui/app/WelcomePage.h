@@ -17,6 +17,9 @@ public:
 
     QWidget* frame() const { return m_frame; }
     QLabel* picture() const { return m_picture; }
+    /// Puts `panel` (the next draw and the kept plans) across the top of the page, over the frame.
+    void setInfoPanel(QWidget* panel);
+    QWidget* infoPanel() const { return m_panel; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -24,6 +27,7 @@ protected:
 private:
     QWidget* m_frame = nullptr;
     QLabel* m_picture = nullptr;
+    QWidget* m_panel = nullptr;
 };
 
 } // namespace gui

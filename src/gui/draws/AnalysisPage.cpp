@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTableWidget>
 #include <algorithm>
 #include <atomic>
@@ -23,6 +24,8 @@
 #include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/StoreFailure.h"
+#include "gui/draws/TrendPage.h"
+#include "gui/draws/TrendView.h"
 #include "gui/numbers/BetListView.h"
 
 namespace gui {
@@ -201,7 +204,27 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
         }
     });
 
+    // The tools above and the 走势图 share the page, one tab at a time.
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(u"zsfx_Tabs"_s);
+    m_tabs->addTab(u"分析工具"_s);
+    m_tabs->addTab(u"走势图"_s);
+    m_tabs->setDrawBase(false);
+    m_trend = new TrendPage(this);
+    m_trend->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, &AnalysisPage::showTab);
+
     resize(821, 483);
+}
+
+void AnalysisPage::showTab(int index)
+{
+    for (QWidget* group : {static_cast<QWidget*>(m_bankerGroup), static_cast<QWidget*>(m_omissionGroup),
+                           static_cast<QWidget*>(m_backtestGroup)})
+        group->setVisible(index == 0);
+    m_trend->setVisible(index == 1);
+    if (index == 1)
+        m_trend->view()->showNewest();
 }
 
 AnalysisPage::~AnalysisPage()
@@ -213,6 +236,7 @@ void AnalysisPage::refresh()
 {
     m_draws = valueOrLog(draws::DrawStore(m_paths).allDraws());
     fillOmission();
+    m_trend->setDraws(m_draws, m_clock());
 
     const QVariant chosen = m_source->currentData();
     m_source->clear();
@@ -378,14 +402,18 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int W = width();
-    const int H = height();
     const int gap = 6;
+    // The tab bar on top; the tools, or the 走势图, below it.
+    const int tabsH = m_tabs->sizeHint().height();
+    m_tabs->setGeometry(gap, 0, std::min(W - 2 * gap, m_tabs->sizeHint().width()), tabsH);
+    m_trend->setGeometry(0, tabsH, W, height() - tabsH);
+    const int H = height() - tabsH;
     // Banker bets, omission, backtest: about 30 %, 27 % and the rest (the tier table wants the room).
     const int leftW = W * 30 / 100;
     const int middleW = W * 27 / 100;
     const int rightW = W - leftW - middleW - 4 * gap;
 
-    m_bankerGroup->setGeometry(gap, 2, leftW, H - 6);
+    m_bankerGroup->setGeometry(gap, tabsH + 2, leftW, H - 6);
     int y = 20;
     const QList<QLineEdit*> boxes = {m_bankers, m_drags, m_blues};
     for (int i = 0; i < boxes.size(); ++i) {
@@ -403,7 +431,7 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     m_betList->setGeometry(6, y, leftW - 12, m_bankerGroup->height() - y - 6);
 
     const int middleX = gap * 2 + leftW;
-    m_omissionGroup->setGeometry(middleX, 2, middleW, H - 6);
+    m_omissionGroup->setGeometry(middleX, tabsH + 2, middleW, H - 6);
     m_windowLabel->setGeometry(8, 20, 90, 22);
     m_window->setGeometry(100, 20, 80, 22);
     // The colours' legend under the table.
@@ -411,7 +439,7 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     m_legend->setGeometry(8, m_table->y() + m_table->height() + 3, middleW - 16, 22);
 
     const int rightX = middleX + middleW + gap;
-    m_backtestGroup->setGeometry(rightX, 2, rightW, H - 6);
+    m_backtestGroup->setGeometry(rightX, tabsH + 2, rightW, H - 6);
     m_source->setGeometry(8, 20, rightW - 16, 22);
     m_lastLabel->setGeometry(8, 48, 90, 22);
     m_lastDraws->setGeometry(100, 48, 80, 22);

@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QSpinBox;
+class QTabBar;
 class QTableWidget;
 
 namespace prize {
@@ -27,6 +28,7 @@ class Job;
 
 class BetListView;
 class PictureButton;
+class TrendPage;
 
 /// Page "zsfx" of "mainJia" (走势分析): banker bets (bankers, drags, blues, their list and cost), the omission
 /// and frequency of every red and blue as a coloured table, and a backtest of a saved plan or of the banker
@@ -63,6 +65,9 @@ public:
     /// The range, the money spent, the fixed prizes and the return (or why nothing was checked).
     QPlainTextEdit* backtestBox() const { return m_result; }
     bool isBacktestRunning() const { return m_backtestRunning; }
+    /// The tabs above the page: 0 the three tools, 1 the 走势图.
+    QTabBar* tabBar() const { return m_tabs; }
+    TrendPage* trendPage() const { return m_trend; }
 
     /// The background colour of a cell: 0 is the hottest (red), 1 the coldest (blue).
     static QColor heatColour(double coldness);
@@ -79,6 +84,7 @@ private:
     void fillOmission();
     void startBacktest();
     void showBacktest(const prize::BacktestSummary& summary, const QString& problem);
+    void showTab(int index);
 
     app::AppPaths m_paths;
     std::function<QDateTime()> m_clock;
@@ -109,6 +115,9 @@ private:
     QProgressBar* m_progress = nullptr;
     QTableWidget* m_tiers = nullptr;
     QPlainTextEdit* m_result = nullptr;
+
+    QTabBar* m_tabs = nullptr;
+    TrendPage* m_trend = nullptr;
 
     bool m_backtestRunning = false; ///< from the click until the summary is shown
     Job* m_job = nullptr;           ///< the backtest

@@ -159,6 +159,7 @@ void StartupChain::installBuiltin(std::function<void()> otherwise)
             m_context.lastKnownDraw() = store.latestDraw();
             m_builtinText = QString::fromUtf16(kBuiltinText).arg(installed->lastIssue);
             announceReady(m_builtinText);
+            emit drawsAdded();
             m_catchUpTimer->start(m_options.networkPollMs);
         });
 }
@@ -256,6 +257,7 @@ void StartupChain::onReplaceTick()
 void StartupChain::installed(const common::Status& status)
 {
     if (status) {
+        emit drawsAdded();
         m_context.statusTitle().setText(QStringLiteral("数据更新成功!正在检测数据库的完整性..."));
         m_freshnessTimer->start(m_options.freshnessAfterInstallMs);
         return;
@@ -315,6 +317,7 @@ void StartupChain::startUpdate(bool inBackground)
         },
         [this, inBackground](const Outcome& outcome) {
             m_context.lastKnownDraw() = outcome.last;
+            emit drawsAdded();
             using End = draws::OnlineUpdate::End;
             if (!outcome.message.isEmpty())
                 qWarning("Online update stopped: %s", qUtf8Printable(outcome.message));

@@ -99,6 +99,9 @@ public:
 signals:
     /// The history is usable: the window enables its feature buttons. The readiness balloon follows.
     void ready();
+    /// Draws may have been added to the history: a package or the built-in history was installed, or an
+    /// online update ended. Whoever shows the newest draw reads it again.
+    void drawsAdded();
     /// The user declined to download again after a failed install: the window closes without asking.
     void quitRequested();
 

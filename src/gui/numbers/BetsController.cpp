@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 
 #include "core/numbers/BetCost.h"
+#include "core/draws/DrawStore.h"
+#include "core/draws/NextDraw.h"
 #include "core/numbers/NumberAdvisor.h"
 #include "core/numbers/NumberFilter.h"
 #include "core/numbers/PlanBets.h"
@@ -114,6 +116,15 @@ void BetsController::recommend(int castingMethod, std::optional<quint64> seed)
     m_w.redBox->setText(out.redText);
     m_w.blueBox->setText(out.blueText);
     m_w.betsBox->setPlainText(QString(out.betsText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Which draw the numbers were worked out from; the status area says when the history is behind.
+    draws::DrawStore store(m_paths);
+    if (store.readLatest()) {
+        const QString endsAt =
+            QStringLiteral("推荐号码") + draws::NextDraw::at(store.latestDraw(), QDateTime()).endsAtText();
+        for (QWidget* box : {static_cast<QWidget*>(m_w.redBox), static_cast<QWidget*>(m_w.blueBox),
+                             static_cast<QWidget*>(m_w.betsBox)})
+            box->setToolTip(endsAt);
+    }
 }
 
 void BetsController::expandAndPrice()

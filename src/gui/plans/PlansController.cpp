@@ -6,6 +6,7 @@
 
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
+#include "core/plans/KeptPlans.h"
 #include "core/plans/NextIssue.h"
 #include "gui/app/AppContext.h"
 #include "gui/app/PictureButton.h"
@@ -18,6 +19,13 @@
 
 namespace gui {
 
+namespace {
+
+/// Whether the plan of a list row is kept, as last stored.
+constexpr int KEPT_ROLE = Qt::UserRole + 7;
+
+} // namespace
+
 PlansController::PlansController(AppContext& context, CastingPage* castingPage, PlansPage* plansPage, QObject* parent)
     : QObject(parent), m_context(context), m_castingPage(castingPage), m_plansPage(plansPage)
 {
@@ -25,6 +33,27 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
     connect(m_plansPage->planList(), &QTreeWidget::itemClicked, this, &PlansController::showSelectedPlan);
     connect(m_plansPage->deleteButton(), &QAbstractButton::clicked, this, &PlansController::deleteSelectedPlan);
     connect(m_plansPage->clearButton(), &QAbstractButton::clicked, this, &PlansController::clearPlans);
+    connect(m_plansPage->planList(), &QTreeWidget::itemChanged, this, &PlansController::keepChanged);
+}
+
+void PlansController::keepChanged(QTreeWidgetItem* item, int column)
+{
+    const bool keep = item->checkState(0) == Qt::Checked;
+    // Any change of the row comes here: only a box that changed state keeps or releases the plan.
+    if (column != 0 || m_fillingList || item->data(0, KEPT_ROLE).toBool() == keep)
+        return;
+    item->setData(0, KEPT_ROLE, keep);
+    plans::KeptPlans kept(m_context.planStore());
+    const qint64 id = item->text(0).toLongLong();
+    draws::DrawStore draws(m_context.paths());
+    const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
+    const auto done = keep ? kept.keep(id, newest) : kept.unkeep(id);
+    if (!checkStore(done)) {
+        m_context.statusTitle().setText(planStoreFailureText(done.error(), QStringLiteral("守号设置失败！")));
+        return;
+    }
+    m_context.statusTitle().setText(keep ? item->text(1) + QStringLiteral("：已守号，新开奖到来时自动对奖")
+                                         : item->text(1) + QStringLiteral("：已取消守号"));
 }
 
 void PlansController::savePlan()
@@ -74,10 +103,24 @@ void PlansController::fillPlanList()
         showStoreFailure(rows.error());
         return;
     }
+    plans::KeptPlans kept(m_context.planStore());
+    const auto keptIds = kept.keptIds();
+    checkStore(keptIds);
+    m_fillingList = true;
     m_plansPage->showPlans(*rows, [this](qint64 id) -> std::optional<qint64> {
         const auto bets = m_context.planStore().planBetCount(QString::number(id));
         return checkStore(bets) ? std::optional<qint64>(*bets) : std::nullopt;
     });
+    // The box before the id marks the plan 守号: it is checked against every new draw.
+    QTreeWidget* list = m_plansPage->planList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const bool isKept = keptIds && keptIds->contains(item->text(0).toLongLong());
+        item->setCheckState(0, isKept ? Qt::Checked : Qt::Unchecked);
+        item->setData(0, KEPT_ROLE, isKept);
+        item->setToolTip(0, QStringLiteral("勾选即守号:新开奖到来时自动对奖,结果显示在状态栏和首页"));
+    }
+    m_fillingList = false;
 }
 
 namespace {

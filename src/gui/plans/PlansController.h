@@ -4,6 +4,8 @@
 
 #include "core/common/Result.h"
 
+class QTreeWidgetItem;
+
 namespace gui {
 
 class AppContext;
@@ -47,10 +49,13 @@ private:
     /// A read, delete or clear that failed: the busy text on the status line while another program holds
     /// the plan file; nothing else changes.
     void showStoreFailure(const common::Error& error);
+    /// The box before a plan's id was ticked or cleared: the plan is kept (守号) or no longer.
+    void keepChanged(QTreeWidgetItem* item, int column);
 
     AppContext& m_context;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
+    bool m_fillingList = false; ///< the list is being filled: its check boxes change by themselves
 };
 
 } // namespace gui
