@@ -68,6 +68,8 @@ public:
                   int busyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS);
 
     bool isBusy() const { return m_busy; }
+    /// A plan is being saved, or waits to be saved after the running work.
+    bool isSaving() const { return m_saving || m_pendingSave.has_value(); }
     /// The job that runs the expansion, the filter and the saves.
     Job* job() const { return m_job; }
 
@@ -100,6 +102,7 @@ private:
     QPointer<QWidget> m_focusBefore; ///< where the focus was when the running work started
     bool m_busy = false;
     std::optional<PendingSave> m_pendingSave;
+    bool m_saving = false; ///< the running work is a save
 };
 
 } // namespace gui

@@ -7,6 +7,7 @@
 #include "core/draws/DrawStore.h"
 #include "core/plans/NextIssue.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/StoreFailure.h"
@@ -24,6 +25,13 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
     connect(m_plansPage->planList(), &QTreeWidget::itemClicked, this, &PlansController::showSelectedPlan);
     connect(m_plansPage->deleteButton(), &QAbstractButton::clicked, this, &PlansController::deleteSelectedPlan);
     connect(m_plansPage->clearButton(), &QAbstractButton::clicked, this, &PlansController::clearPlans);
+    m_deleteJob = new Job(this);
+    m_deleteJob->setObjectName(QStringLiteral("deletePlansJob"));
+    m_deleteJob->showProgressIn(&m_context.statusTitle());
+    connect(m_deleteJob, &Job::finished, this, [this] {
+        m_plansPage->deleteButton()->setEnabled(true);
+        m_plansPage->clearButton()->setEnabled(true);
+    });
 }
 
 void PlansController::savePlan()
@@ -54,6 +62,8 @@ void PlansController::savePlan()
     save->setEnabled(false);
     const auto done = [this, save](const common::Status& saved) {
         save->setEnabled(true);
+        if (m_listBusy)
+            fillPlanList();
         if (checkStore(saved))
             m_context.statusTitle().setText(QStringLiteral("方案保存成功！"));
         else
@@ -68,7 +78,12 @@ void PlansController::fillPlanList()
 {
     QTreeWidget* list = m_plansPage->planList();
     list->clear();
-    const auto rows = m_context.planStore().planRows();
+    // A connection that waits only briefly: while a plan is saved the list says the file is busy and is
+    // filled again when the save has ended, instead of the window waiting for it.
+    plans::PlanStore store(m_context.paths(), m_context.now(),
+                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
+    const auto rows = store.planRows();
+    m_listBusy = !rows && rows.error().code == QStringLiteral("busy");
     if (!checkStore(rows)) {
         showStoreFailure(rows.error());
         return;
@@ -106,32 +121,56 @@ void PlansController::showSelectedPlan()
 void PlansController::deleteSelectedPlan()
 {
     QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
-    if (!row)
+    if (!row || m_deleteJob->isRunning())
         return;
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("方案删除？"),
                                        QStringLiteral("确定删除当前选择的历史方案嘛？删除后无法恢复！！")))
         return;
-    if (const auto deleted = m_context.planStore().deletePlan(row->text(0)); !checkStore(deleted)) {
-        showStoreFailure(deleted.error());
-        return;
-    }
-    delete row;
-    m_plansPage->resultBox()->clear();
-    emit plansDeleted();
+    runDelete(row->text(0));
 }
 
 void PlansController::clearPlans()
 {
+    if (m_deleteJob->isRunning())
+        return;
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("是否清除方案？"),
                                        QStringLiteral("是否清除当前全部历史方案？清除将无法恢复！！")))
         return;
-    if (const auto cleared = m_context.planStore().deleteAllPlans(); !checkStore(cleared)) {
-        showStoreFailure(cleared.error());
-        return;
-    }
-    m_plansPage->planList()->clear();
-    m_plansPage->resultBox()->clear();
-    emit plansDeleted();
+    runDelete(QString());
+}
+
+void PlansController::runDelete(const QString& id)
+{
+    m_plansPage->deleteButton()->setEnabled(false);
+    m_plansPage->clearButton()->setEnabled(false);
+    m_deleteJob->setTitle(id.isEmpty() ? QStringLiteral("正在清除方案…") : QStringLiteral("正在删除方案…"));
+    const app::AppPaths paths = m_context.paths();
+    const QDateTime now = m_context.now();
+    const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
+    m_deleteJob->start(
+        [paths, now, busyTimeoutMs, id](const common::TaskControl& control) {
+            // A connection of its own; closing the window stops the statement and rolls it back.
+            plans::PlanStore store(paths, now, busyTimeoutMs);
+            store.setStopCheck([control] { return control.stopRequested(); });
+            return id.isEmpty() ? store.deleteAllPlans() : store.deletePlan(id);
+        },
+        [this, id](const common::Status& deleted) {
+            if (!checkStore(deleted)) {
+                showStoreFailure(deleted.error());
+                return;
+            }
+            QTreeWidget* list = m_plansPage->planList();
+            if (id.isEmpty()) {
+                list->clear();
+            } else {
+                for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                    if (list->topLevelItem(i)->text(0) == id)
+                        delete list->takeTopLevelItem(i--);
+                }
+            }
+            m_plansPage->resultBox()->clear();
+            emit plansDeleted();
+        });
 }
 
 void PlansController::showStoreFailure(const common::Error& error)

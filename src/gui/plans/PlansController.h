@@ -8,6 +8,7 @@ namespace gui {
 
 class AppContext;
 class CastingPage;
+class Job;
 class PlansPage;
 
 /// The plans feature: "s_savrfaButton" on the casting page saves "haolist" as a plan for the next issue;
@@ -32,10 +33,14 @@ public:
     void fillPlanList();
     /// Shows the bets of the selected plan in "编辑框1".
     void showSelectedPlan();
-    /// Deletes the selected plan after the question; nothing without a selection.
+    /// Deletes the selected plan after the question; nothing without a selection. The delete runs as a job
+    /// (a plan can take hundreds of MB to give back); the list changes when it has ended.
     void deleteSelectedPlan();
-    /// Deletes every plan after the question.
+    /// Deletes every plan after the question, as a job like deleteSelectedPlan.
     void clearPlans();
+
+    /// The job that deletes plans.
+    Job* deleteJob() const { return m_deleteJob; }
 
 signals:
     /// A save ended (or was refused: no prediction, no draw); `stored` tells whether a plan was stored.
@@ -47,10 +52,14 @@ private:
     /// A read, delete or clear that failed: the busy text on the status line while another program holds
     /// the plan file; nothing else changes.
     void showStoreFailure(const common::Error& error);
+    /// Runs a delete (`id` empty: every plan) as the delete job; the list follows when it ends.
+    void runDelete(const QString& id);
 
     AppContext& m_context;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
+    Job* m_deleteJob = nullptr;
+    bool m_listBusy = false; ///< the last fill found the file held by a save: the list is filled again after it
 };
 
 } // namespace gui
