@@ -40,7 +40,7 @@ constexpr std::array<std::size_t, 7> RED_SETS = {1, 33, 528, 5456, 40920, 237336
 static_assert(BINOMIALS.c[33][6] == RED_SETS[6] && BINOMIALS.c[33][3] == RED_SETS[3]);
 
 /// The place of a set of reds among all sets of its size (combinatorial number system, colex order):
-/// the sum of C(e_i, i + 1) over its members e_0 < e_1 < ... counted from 0 (red n is member n - 1).
+/// the sum of C(e_i, i + 1) over its members e_0 < e_1 < ... (as membersOf numbers them).
 template <std::size_t K> quint32 rankOf(const std::array<int, K>& members, int k)
 {
     quint32 rank = 0;
@@ -50,12 +50,16 @@ template <std::size_t K> quint32 rankOf(const std::array<int, K>& members, int k
     return rank;
 }
 
+/// The members of a set of reds in the order ranks count them: red n is member 33 - n. Bets written in
+/// the usual order (01 02 03 04 05 06, 01 02 03 04 05 07, ...) then have neighbouring ranks, and reading
+/// a long list walks its counts in order instead of all over them.
 std::array<int, 6> membersOf(quint64 reds)
 {
     std::array<int, 6> members{};
     for (std::size_t i = 0; i < 6 && reds != 0; ++i) {
-        members[i] = std::countr_zero(reds) - 1;
-        reds &= reds - 1;
+        const int top = 63 - std::countl_zero(reds);
+        members[i] = RED_MAX - top;
+        reds &= ~(quint64(1) << top);
     }
     return members;
 }
@@ -79,7 +83,7 @@ public:
     {
         quint64 m = 0;
         for (int i = 0; i < m_k; ++i)
-            m |= quint64(2) << m_members[static_cast<std::size_t>(i)];
+            m |= quint64(1) << (RED_MAX - m_members[static_cast<std::size_t>(i)]);
         return m;
     }
     void next()
@@ -364,60 +368,31 @@ struct Submasks
 };
 constexpr Submasks SUBMASKS;
 
-/// For every set of 3, 4 or 5 reds and every blue, how many bets contain it, and the bets' own counts.
-/// Dense tables (a count for every set and blue) serve the large plans; a list of bets keeps its sets of
-/// 5 and 6 as sorted keys instead, which spares it the 15 MB table of sets of five.
+/// The members of a set of reds picked by bit i of `mask` for member i, in order.
+std::array<int, 6> subsetOf(const std::array<int, 6>& members, unsigned mask)
+{
+    std::array<int, 6> subset{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (mask & (1u << i))
+            subset[n++] = members[i];
+    }
+    return subset;
+}
+
+/// For every set of 3, 4 or 5 reds and every blue, how many bets contain it (rank x 16 + blue - 1), and
+/// the bets' own counts.
 struct SubsetCounts
 {
-    std::array<std::vector<quint32>, 7> byLevel; ///< [k]: count at rank x 16 + blue - 1 (dense)
-    std::array<std::vector<quint32>, 7> keys;    ///< [k]: rank x 16 + blue - 1 once per bet, sorted (listed)
-    const std::vector<quint32>* dense = nullptr; ///< the bets' own counts when dense
+    std::array<std::vector<quint32>, 6> byLevel; ///< [k] for k 3..5
+    const std::vector<quint32>* dense = nullptr;
 
-    /// The count for each blue of a set of k reds with this rank.
-    void row(int k, quint32 rank, std::array<quint64, 16>& perBlue) const
+    const quint32* row(int k, quint32 rank) const
     {
-        perBlue.fill(0);
-        const auto level = static_cast<std::size_t>(k);
-        const std::vector<quint32>* table = k == 6 ? dense : &byLevel[level];
-        if (table && !table->empty()) {
-            const quint32* r = &(*table)[static_cast<std::size_t>(rank) * BLUE_MAX];
-            std::copy(r, r + BLUE_MAX, perBlue.begin());
-            return;
-        }
-        const quint32 first = rank * BLUE_MAX;
-        auto it = std::lower_bound(keys[level].begin(), keys[level].end(), first);
-        for (; it != keys[level].end() && *it < first + BLUE_MAX; ++it)
-            ++perBlue[*it - first];
+        const std::vector<quint32>& table = k == 6 ? *dense : byLevel[static_cast<std::size_t>(k)];
+        return &table[static_cast<std::size_t>(rank) * BLUE_MAX];
     }
 };
-
-/// Counts a list of bets: each adds one to its subsets of 3 and 4 reds and lists those of 5 and its own.
-void countListed(const std::vector<quint64>& list, SubsetCounts& counts)
-{
-    counts.keys[5].reserve(list.size() * 6);
-    counts.keys[6].reserve(list.size());
-    for (const quint64 bet : list) {
-        const auto members = membersOf(bet & RED_BITS);
-        const auto blue = static_cast<quint32>(bet >> BLUE_SHIFT);
-        for (std::size_t at = 0; at < SUBMASKS.masks.size(); ++at) {
-            const unsigned m = SUBMASKS.masks[at];
-            const int k = SUBMASKS.sizes[at];
-            std::array<int, 6> subset{};
-            int n = 0;
-            for (int i = 0; i < 6; ++i) {
-                if (m & (1u << i))
-                    subset[static_cast<std::size_t>(n++)] = members[static_cast<std::size_t>(i)];
-            }
-            const quint32 key = rankOf(subset, k) * BLUE_MAX + blue;
-            if (k >= 5)
-                counts.keys[static_cast<std::size_t>(k)].push_back(key);
-            else
-                ++counts.byLevel[static_cast<std::size_t>(k)][key];
-        }
-    }
-    std::sort(counts.keys[5].begin(), counts.keys[5].end());
-    std::sort(counts.keys[6].begin(), counts.keys[6].end());
-}
 
 /// Counts level k - 1 from level k: every set of k reds adds its row to each of its k subsets of k - 1,
 /// which counts every bet (6 - k + 1) times over; `from` the dense counts when k is 6. False when stopped.
@@ -490,25 +465,74 @@ BacktestSummary walkDraws(const BacktestBets& bets, const QList<draws::DrawRecor
     return s;
 }
 
+/// A list of bets (a plan of at most DENSE_AFTER bets). The bets with the drawn blue are a sixteenth of
+/// them and are checked one by one; the others win only with 4 to 6 drawn reds, so the bets holding each
+/// set of 4 or 5 reds, and each bet's own six, are counted once for all blues together.
+BacktestSummary runListed(const BacktestBets& bets, const QList<draws::DrawRecord>& draws,
+                          const BacktestProgress& progress)
+{
+    std::array<std::vector<quint64>, BLUE_MAX> byBlue;
+    std::vector<quint32> fours(RED_SETS[4], 0);
+    std::vector<quint32> fives(RED_SETS[5], 0);
+    std::vector<quint32> sixes;
+    sixes.reserve(bets.listed().size());
+    for (const quint64 bet : bets.listed()) {
+        const quint64 reds = bet & RED_BITS;
+        byBlue[static_cast<std::size_t>(bet >> BLUE_SHIFT)].push_back(reds);
+        const auto members = membersOf(reds);
+        sixes.push_back(rankOf(members, 6));
+        for (std::size_t at = 0; at < SUBMASKS.masks.size(); ++at) {
+            const int k = SUBMASKS.sizes[at];
+            if (k == 4)
+                ++fours[rankOf(subsetOf(members, SUBMASKS.masks[at]), 4)];
+            else if (k == 5)
+                ++fives[rankOf(subsetOf(members, SUBMASKS.masks[at]), 5)];
+        }
+    }
+    std::sort(sixes.begin(), sixes.end());
+
+    return walkDraws(bets, draws, progress, [&](const DrawMasks& drawn, std::array<quint64, 7>& wins) {
+        const auto members = membersOf(drawn.reds);
+        quint64 sum4 = 0;
+        quint64 sum5 = 0;
+        for (std::size_t at = 0; at < SUBMASKS.masks.size(); ++at) {
+            const int k = SUBMASKS.sizes[at];
+            if (k == 4)
+                sum4 += fours[rankOf(subsetOf(members, SUBMASKS.masks[at]), 4)];
+            else if (k == 5)
+                sum5 += fives[rankOf(subsetOf(members, SUBMASKS.masks[at]), 5)];
+        }
+        const auto same = std::equal_range(sixes.begin(), sixes.end(), rankOf(members, 6));
+        const auto sum6 = static_cast<quint64>(same.second - same.first);
+        // All blues, exactly k of the drawn reds (inclusion-exclusion): 6, 5 and 4.
+        const std::array<quint64, 3> exactly = {sum4 - 5 * sum5 + 15 * sum6, sum5 - 6 * sum6, sum6};
+        std::array<quint64, 7> withBlue{};
+        for (const quint64 reds : byBlue[static_cast<std::size_t>(drawn.blue - 1)])
+            ++withBlue[static_cast<std::size_t>(numbers::bitCount(reds & drawn.reds))];
+        for (int k = 0; k <= 6; ++k)
+            wins[static_cast<std::size_t>(tierOf(k, true))] += withBlue[static_cast<std::size_t>(k)];
+        for (int k = 4; k <= 6; ++k)
+            wins[static_cast<std::size_t>(tierOf(k, false))] +=
+                exactly[static_cast<std::size_t>(k - 4)] - withBlue[static_cast<std::size_t>(k)];
+    });
+}
+
 } // namespace
 
 BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRecord>& draws,
                             const BacktestProgress& progress)
 {
+    if (!bets.isDense())
+        return runListed(bets, draws, progress);
     const int total = static_cast<int>(draws.size());
     const std::function<bool()> goOn = [&] { return !progress || progress(0, total); };
     SubsetCounts counts;
-    for (int k = 3; k <= (bets.isDense() ? 5 : 4); ++k)
+    for (int k = 3; k <= 5; ++k)
         counts.byLevel[static_cast<std::size_t>(k)].assign(RED_SETS[static_cast<std::size_t>(k)] * BLUE_MAX, 0);
-    bool counted = true;
-    if (bets.isDense()) {
-        counts.dense = &bets.dense();
-        counted = countDown(bets.dense(), 6, counts.byLevel[5], goOn) &&
-                  countDown(counts.byLevel[5], 5, counts.byLevel[4], goOn) &&
-                  countDown(counts.byLevel[4], 4, counts.byLevel[3], goOn);
-    } else {
-        countListed(bets.listed(), counts);
-    }
+    counts.dense = &bets.dense();
+    const bool counted = countDown(bets.dense(), 6, counts.byLevel[5], goOn) &&
+                         countDown(counts.byLevel[5], 5, counts.byLevel[4], goOn) &&
+                         countDown(counts.byLevel[4], 4, counts.byLevel[3], goOn);
     if (!counted) {
         BacktestSummary s;
         s.bets = bets.count();
@@ -522,22 +546,14 @@ BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRec
         // sums[k]: over the draw's sets of k reds, the bets containing them (all blues, and the drawn one).
         std::array<qint64, 7> all{};
         std::array<qint64, 7> withBlue{};
-        std::array<quint64, 16> perBlue{};
         for (std::size_t at = 0; at < SUBMASKS.masks.size(); ++at) {
-            const unsigned m = SUBMASKS.masks[at];
             const int k = SUBMASKS.sizes[at];
-            std::array<int, 6> subset{};
-            int n = 0;
-            for (int i = 0; i < 6; ++i) {
-                if (m & (1u << i))
-                    subset[static_cast<std::size_t>(n++)] = members[static_cast<std::size_t>(i)];
-            }
-            counts.row(k, rankOf(subset, k), perBlue);
+            const quint32* row = counts.row(k, rankOf(subsetOf(members, SUBMASKS.masks[at]), k));
             quint64 sum = 0;
-            for (const quint64 v : perBlue)
-                sum += v;
+            for (int b = 0; b < BLUE_MAX; ++b)
+                sum += row[b];
             all[static_cast<std::size_t>(k)] += static_cast<qint64>(sum);
-            withBlue[static_cast<std::size_t>(k)] += static_cast<qint64>(perBlue[blue]);
+            withBlue[static_cast<std::size_t>(k)] += static_cast<qint64>(row[blue]);
         }
         // Bets with exactly k of the drawn reds: sum over j >= k of (-1)^(j - k) C(j, k) sums[j].
         const auto exactly = [](const std::array<qint64, 7>& sums, int k) {

@@ -16,6 +16,7 @@
 #include "core/numbers/PlanBets.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/Job.h"
+#include "gui/app/PictureButton.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/numbers/BetListView.h"
