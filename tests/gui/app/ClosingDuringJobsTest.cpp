@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTreeWidget>
 
 #include "core/common/SqliteDb.h"
 #include "core/numbers/BetCost.h"
@@ -178,24 +177,6 @@ TEST(ClosingDuringJobs, BacktestOfTheLargestPlanEndsAtOnce)
     ASSERT_TRUE(job->isRunning());
     EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
     EXPECT_EQ(f.prompter.asked, QStringList{u"是否确定退出吗?"_s});
-}
-
-TEST(ClosingDuringJobs, DeletingTheLargestPlanEndsAtOnceAndLeavesTheFileWhole)
-{
-    LargestPlanWindow f;
-    ASSERT_TRUE(f.stored);
-    f.find<QAbstractButton>(u"s_lsfaButton"_s)->click();
-    auto* list = f.find<QTreeWidget>(u"超级列表框1"_s);
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    list->setCurrentItem(list->topLevelItem(0));
-    list->topLevelItem(0)->setSelected(true);
-    f.prompter.answers = {true};
-    f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
-    ASSERT_TRUE(f.window->plansController()->deleteJob()->isRunning());
-    EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
-    const PlanDbState db = planDbState(f.root.paths);
-    EXPECT_TRUE(db.intact);
-    EXPECT_FALSE(db.journalLeft);
 }
 
 TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)

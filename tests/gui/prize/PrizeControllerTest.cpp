@@ -12,6 +12,7 @@
 #include "core/prize/PrizeChecker.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/PageControl.h"
+#include "gui/plans/PlansController.h"
 #include "gui/prize/PrizeController.h"
 #include "support/ResultCheck.h"
 
@@ -253,8 +254,10 @@ TEST(PrizeController, DeletedPlansLeaveTheListAndTheBetsBox)
         ASSERT_EQ(rows.size(), 1);
         list->setCurrentItem(rows.first());
         f.prompter.answers = {true};
+        QSignalSpy deleted(f.window->plansController(), &gui::PlansController::plansDeleted);
         f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
-        EXPECT_EQ(f.bets()->toPlainText().isEmpty(), c.deleteShown); // at once, before the page is opened
+        ASSERT_TRUE(deleted.wait(60000));                            // the delete runs as a job
+        EXPECT_EQ(f.bets()->toPlainText().isEmpty(), c.deleteShown); // when it ends, before the page is opened
         f.openPage();
 
         ASSERT_EQ(f.plans()->count(), 2);
