@@ -1,5 +1,9 @@
-// Backtest of a 10,000-bet plan over the whole stored history (3,493 draws). Target: at most 0.5 s on one core.
+// Backtests over the whole stored history (3,493 draws), the plan read from the plan database: a
+// 10,000-bet plan (target: at most 50 ms on one core) and the largest plan, 33 reds x 16 blues =
+// 17,721,088 bets (target: at most 3 s).
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,6 +13,9 @@
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
+#include "core/numbers/BetCost.h"
+#include "core/numbers/PlanBets.h"
+#include "core/plans/PlanStore.h"
 #include "core/prize/Backtest.h"
 
 namespace {
@@ -67,31 +74,87 @@ QString tenThousandBets()
     return text;
 }
 
-/// What `check --last 3493` and the analysis page do: read every stored draw, read the bets, check them all.
-void BM_BacktestWholeHistory(benchmark::State& state)
+const QDateTime kNow(QDate(2026, 8, 21), QTime(9, 0));
+
+double peakRssMb()
 {
-    const RealHistoryRoot root;
-    const QString plan = tenThousandBets();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// What the analysis page does: read the stored plan piece by piece, read every stored draw, count.
+void backtestStoredPlan(benchmark::State& state, const RealHistoryRoot& root, const QString& id)
+{
     int drawCount = 0;
-    quint64 pairs = 0;
+    quint64 bets = 0;
+    std::array<quint64, 7> wins{};
     for (auto _ : state) {
-        const draws::DrawStore store(root.paths);
-        const auto read = store.allDraws();
-        if (!read) {
-            state.SkipWithError(read.error().message.toStdString().c_str());
+        plans::PlanStore store(root.paths, kNow);
+        prize::BacktestBets read;
+        const auto fed = store.readPlanResult(id, [&](const char* data, qsizetype size) {
+            read.feed(std::string_view(data, static_cast<std::size_t>(size)));
+            return true;
+        });
+        read.finish();
+        const auto all = draws::DrawStore(root.paths).allDraws();
+        if (!fed || !all) {
+            state.SkipWithError("cannot read the plan or the draws");
             return;
         }
-        const auto& all = *read;
-        const auto bets = prize::BacktestBets::fromText(plan);
-        const auto summary = prize::runBacktest(bets, all);
+        const auto summary = prize::runBacktest(read, *all);
         drawCount = summary.draws;
-        pairs = summary.bets * static_cast<quint64>(summary.draws);
+        bets = summary.bets;
+        wins = summary.wins;
         benchmark::DoNotOptimize(summary.wins);
     }
     state.counters["draws"] = drawCount;
-    state.counters["bet_draws"] = static_cast<double>(pairs);
+    state.counters["bets"] = static_cast<double>(bets);
+    for (int t = 1; t <= 6; ++t)
+        state.counters["tier" + std::to_string(t)] = static_cast<double>(wins[static_cast<std::size_t>(t)]);
+    state.counters["peak_RSS_MB"] = peakRssMb();
 }
-BENCHMARK(BM_BacktestWholeHistory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BacktestTenThousandBets(benchmark::State& state)
+{
+    const RealHistoryRoot root;
+    {
+        plans::PlanStore store(root.paths, kNow);
+        if (!store.insertPlan({0, QStringLiteral("针对2026097期预测方案"), QStringLiteral("2026-8-21-9:0:0"),
+                               QStringLiteral("2026097"), 3, tenThousandBets()})) {
+            state.SkipWithError("cannot store the plan");
+            return;
+        }
+    }
+    backtestStoredPlan(state, root, QStringLiteral("1"));
+}
+BENCHMARK(BM_BacktestTenThousandBets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The largest plan. The peak resident size is that of the whole process (run this benchmark alone to
+/// read it: --benchmark_filter=Largest).
+void BM_BacktestLargestPlan(benchmark::State& state)
+{
+    const RealHistoryRoot root;
+    {
+        QStringList reds;
+        QStringList blues;
+        for (int n = 1; n <= 33; ++n)
+            reds.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        for (int n = 1; n <= 16; ++n)
+            blues.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+        plans::PlanStore store(root.paths, kNow);
+        const plans::PlanRecord plan{
+            0, QStringLiteral("针对2026097期预测方案"), QStringLiteral("2026-8-21-9:0:0"), QStringLiteral("2026097"), 3,
+            {}};
+        const auto bets = numbers::BetCost::expandAndPrice(reds.join(u','), blues.join(u',')).bets;
+        if (!numbers::insertPlanWithBets(store, plan, bets)) {
+            state.SkipWithError("cannot store the plan");
+            return;
+        }
+    }
+    backtestStoredPlan(state, root, QStringLiteral("1"));
+}
+BENCHMARK(BM_BacktestLargestPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

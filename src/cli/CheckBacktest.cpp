@@ -63,7 +63,7 @@ int CheckBacktest::run(const ArgParser& args, Context& context, QString* usagePr
     if (!all)
         return EXIT_REFUSED;
 
-    // The bets are read a chunk at a time; only their masks are kept (9 bytes a bet).
+    // The bets are read a chunk at a time and kept compactly (8 bytes a bet, at most 71 MB in all).
     prize::BacktestBets bets;
     for (QByteArray chunk = file.read(1 << 20); !chunk.isEmpty(); chunk = file.read(1 << 20))
         bets.feed(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));

@@ -57,7 +57,9 @@ QString CheckCommand::description() const
                "07).\n"
                "Other lines (headings, notes, lines over 4096 bytes) are passed over. Reds count as whole numbers:\n"
                "1 matches 01, 2 does not match 12. A bet is listed once, under the highest tier it wins.\n"
-               "The count of bets checked and of winners per tier closes the run on stderr.\n"
+               "The count of bets checked and of winners per tier closes the run on stderr, then what the winners\n"
+               "come to: the fixed prizes of tiers 3 to 6 (3,000 / 200 / 10 / 5 yuan); tiers 1 and 2 float and\n"
+               "are only counted.\n"
                "\n") +
            CheckBacktest::description();
 }
@@ -141,6 +143,8 @@ int CheckCommand::run(const ArgParser& args, Context& context)
     if (!checkStream(file, checker, context))
         return context.refuse(QStringLiteral("读取投注失败：%1").arg(file.errorString()));
     context.err.line(checker.summary());
+    if (checker.winningBets() > 0)
+        context.err.line(prize::moneySummary(checker.tierCounts()));
     if (checker.overlongLines() > 0)
         context.err.line(QStringLiteral("另有 %1 行超过 %2 字节，未作为投注检查。")
                              .arg(checker.overlongLines())

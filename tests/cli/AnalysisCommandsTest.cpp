@@ -67,12 +67,13 @@ TEST_F(AnalysisCommandsTest, CheckBacktestsOverTheNewestDrawsOrARangeOfIssues)
     const auto newest = cli({u"check"_s, u"--last"_s, u"2"_s}, plan);
     ASSERT_EQ(newest.exitCode, 0) << newest.errText().toStdString();
     const QStringList lines = QString::fromUtf8(newest.out).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 11);
+    ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], u"回测范围:第2026002期至第2026003期,共2期;每期投注2注。"_s);
     EXPECT_EQ(lines[1], u"奖级\t中奖注次\t单注中奖概率\t随机期望注次\t单注奖金"_s);
     EXPECT_TRUE(lines[7].startsWith(u"六等奖\t1\t"_s)) << lines[7].toStdString(); // 10 and the blue 08
     EXPECT_EQ(lines[8], u"投入:8元(4注次×2元)"_s);
-    EXPECT_EQ(lines[10], u"回报率:62.50%"_s);
+    EXPECT_EQ(lines[10], u"浮动奖级中奖:一等奖0注次,二等奖0注次"_s);
+    EXPECT_EQ(lines[11], u"回报率(只计固定奖金):62.50%"_s);
     EXPECT_EQ(newest.errText(), u"1行的蓝球不是01至16,未计入回测。\n"_s);
 
     const auto range = cli({u"check"_s, u"--from"_s, u"2026001"_s, u"--to"_s, u"2026001"_s}, plan);

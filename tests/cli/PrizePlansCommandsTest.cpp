@@ -44,8 +44,11 @@ TEST_F(PrizePlansCommandsTest, CheckPrintsEachWinningBetOnceAndCountsTiers)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "一等奖:01 04 16 22 26 31|04\n二等奖:1 4 16 22 26 31|05\n三等奖:2 04 16 22 26 31|04\n"
                        "二等奖:01 04 16 22 26 31| 4\n六等奖:02 03 05 06 07 08|04\n");
-    EXPECT_EQ(run.errText(), u"本次对奖共检查 5 注，5 注中奖：一等奖 1 注，二等奖 2 注，三等奖 1 注，四等奖 0 注，"
-                             u"五等奖 0 注，六等奖 1 注。\n"_s);
+    EXPECT_EQ(run.errText(),
+              u"本次对奖共检查 5 注，5 注中奖：一等奖 1 注，二等奖 2 注，三等奖 1 注，四等奖 0 注，"
+              u"五等奖 0 注，六等奖 1 注。\n"
+              u"奖金合计：固定奖金 3,005 元（三等奖 1 注×3,000 元，四等奖 0 注×200 元，五等奖 0 注×10 元，"
+              u"六等奖 1 注×5 元）；一等奖 1 注、二等奖 2 注为浮动奖金，未计入。\n"_s);
 
     // The same numbers given by hand, the bets from a file.
     const QString file = root.paths.runDir + u"bets.txt"_s;

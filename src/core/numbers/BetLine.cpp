@@ -72,7 +72,7 @@ int BetReds::sum() const
 
 int BetReds::countIn(quint64 drawnMask) const
 {
-    return std::popcount(mask & drawnMask);
+    return bitCount(mask & drawnMask);
 }
 
 RedPiece readRedPiece(QStringView piece)

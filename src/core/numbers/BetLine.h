@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringView>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -66,6 +67,76 @@ struct BetLine
     static std::optional<BetLine> read(std::string_view line);
 };
 
+/// The number of bits set. The build targets every x86-64 processor, where std::popcount is a library
+/// call; this is a few inline operations, for the loops that count reds.
+inline int bitCount(quint64 x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((x * 0x0101010101010101) >> 56);
+}
+
+/// Length of the program's own bet line "NN NN NN NN NN NN|NN" without its line end.
+inline constexpr std::size_t PLAN_LINE_BYTES = 20;
+
+/// Reads the program's own bet line fast: `p` points at PLAN_LINE_BYTES bytes that are six two-digit reds
+/// 01..33, distinct, with one space between, "|" and a two-digit blue. Gives the reds' mask (bit n for red
+/// n), or 0 when the bytes are not exactly that form; BetLine::read reads such a line to the same reds and
+/// blue, so a caller tries this first and hands any line it refuses to BetLine::read.
+inline quint64 planLineReds(const char* p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // All twenty bytes at once: ASCII, the separators in place, digits everywhere else.
+        quint64 a = 0;
+        quint64 b = 0;
+        quint32 c = 0;
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        std::memcpy(&c, p + 16, 4);
+        constexpr quint64 HIGH = 0x8080808080808080;
+        constexpr quint64 SEPARATORS_A = 0x0000FF0000FF0000; // bytes 2 and 5: spaces
+        constexpr quint64 SEPARATORS_B = 0x00FF0000FF0000FF; // bytes 8, 11 and 14: spaces
+        constexpr quint32 SEPARATOR_C = 0x0000FF00;          // byte 17: "|"
+        const auto notDigits = [](quint64 w, quint64 digitBytes) {
+            // Per byte (all below 0x80): high bit of w + 0x46 when above '9', of (w | 0x80) - 0x30 clear
+            // when below '0'.
+            const quint64 above = w + 0x4646464646464646;
+            const quint64 below = ~((w | HIGH) - 0x3030303030303030);
+            return (above | below) & HIGH & digitBytes;
+        };
+        const bool formed = ((a | b | c) & HIGH) == 0 && (a & SEPARATORS_A) == 0x0000200000200000 &&
+                            (b & SEPARATORS_B) == 0x0020000020000020 && (c & SEPARATOR_C) == 0x00007C00 &&
+                            notDigits(a, ~SEPARATORS_A) == 0 && notDigits(b, ~SEPARATORS_B) == 0 &&
+                            notDigits(c, quint32(~SEPARATOR_C)) == 0;
+        if (!formed)
+            return 0;
+        quint64 mask = 0;
+        quint64 twice = 0;
+        unsigned inRange = 1;
+        for (int i = 0; i < 6; ++i) {
+            const unsigned value = unsigned(p[3 * i] - '0') * 10 + unsigned(p[3 * i + 1] - '0');
+            inRange &= unsigned(value - 1 < 33);
+            const quint64 bit = quint64(1) << (value & 63);
+            twice |= mask & bit;
+            mask |= bit;
+        }
+        return inRange && twice == 0 ? mask : 0;
+    }
+    quint64 mask = 0;
+    for (int i = 0; i < 6; ++i) {
+        const unsigned tens = static_cast<unsigned char>(p[3 * i]) - unsigned('0');
+        const unsigned ones = static_cast<unsigned char>(p[3 * i + 1]) - unsigned('0');
+        const unsigned value = tens * 10 + ones;
+        if (tens > 9 || ones > 9 || value - 1 >= 33 || p[3 * i + 2] != (i == 5 ? '|' : ' '))
+            return 0;
+        mask |= quint64(1) << value;
+    }
+    const bool blueDigits =
+        static_cast<unsigned char>(p[18] - '0') <= 9 && static_cast<unsigned char>(p[19] - '0') <= 9;
+    return blueDigits && bitCount(mask) == 6 ? mask : 0;
+}
+
 /// Cuts a byte stream that arrives in pieces into lines. A line ends at LF; a CR right before the LF is not
 /// part of it; a last line without a line end comes out of finish(). A line longer than the limit is never
 /// held: it is skipped whole and counted. Lines handed on are views that stay valid during the call only.
@@ -77,7 +148,31 @@ public:
     /// Hands every line completed by `piece` to `onLine(std::string_view)`.
     template <typename OnLine> void feed(std::string_view piece, OnLine&& onLine)
     {
+        feed(
+            piece, [](std::string_view) { return false; }, onLine);
+    }
+
+    /// Like feed, but a whole line of PLAN_LINE_BYTES bytes (ended by LF or CR LF) goes first to
+    /// `onPlanLine(std::string_view)`, which answers true when it took the line; any other line, and one it
+    /// did not take, goes to `onLine`. Lines of the program's own form are then read without the general
+    /// search for the line end.
+    template <typename OnPlanLine, typename OnLine>
+    void feed(std::string_view piece, OnPlanLine&& onPlanLine, OnLine&& onLine)
+    {
         while (!piece.empty()) {
+            if (m_pending.isEmpty() && !m_overlong && piece.size() > PLAN_LINE_BYTES) {
+                const char* p = piece.data();
+                const std::size_t end =
+                    p[PLAN_LINE_BYTES] == '\n' ? PLAN_LINE_BYTES + 1
+                    : piece.size() > PLAN_LINE_BYTES + 1 && p[PLAN_LINE_BYTES] == '\r' && p[PLAN_LINE_BYTES + 1] == '\n'
+                        ? PLAN_LINE_BYTES + 2
+                        : 0;
+                if (end != 0 && onPlanLine(piece.substr(0, PLAN_LINE_BYTES))) {
+                    ++m_lines;
+                    piece.remove_prefix(end);
+                    continue;
+                }
+            }
             const void* lf = std::memchr(piece.data(), '\n', piece.size());
             const std::size_t end =
                 lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - piece.data()) : piece.size();

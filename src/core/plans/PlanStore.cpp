@@ -256,6 +256,21 @@ common::Status PlanStore::updatePlan(const PlanRecord& plan)
     return runWrite(std::move(s), QStringLiteral("修改方案失败"));
 }
 
+void PlanStore::setStopCheck(std::function<bool()> stop)
+{
+    m_stop = std::make_unique<std::function<bool()>>(std::move(stop));
+    sqlite3_progress_handler(
+        m_db.handle(), 1000, [](void* check) { return (*static_cast<std::function<bool()>*>(check))() ? 1 : 0; },
+        m_stop.get());
+}
+
+common::Status PlanStore::stoppedOr(common::Status status) const
+{
+    if (!status && m_stop && (*m_stop)())
+        return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止"));
+    return status;
+}
+
 common::Status PlanStore::deletePlan(const QString& id)
 {
     auto s = m_db.prepare("DELETE FROM planTable WHERE id = ?");
@@ -263,7 +278,7 @@ common::Status PlanStore::deletePlan(const QString& id)
     auto done = runWrite(std::move(s), QStringLiteral("删除方案失败"));
     if (done)
         reclaimSpace(false);
-    return done;
+    return stoppedOr(std::move(done));
 }
 
 common::Status PlanStore::deleteAllPlans()
@@ -271,7 +286,7 @@ common::Status PlanStore::deleteAllPlans()
     auto done = runWrite(m_db.prepare("DELETE FROM planTable"), QStringLiteral("清空方案失败"));
     if (done)
         reclaimSpace(true);
-    return done;
+    return stoppedOr(std::move(done));
 }
 
 void PlanStore::reclaimSpace(bool cleared)

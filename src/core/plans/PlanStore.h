@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "core/app/AppPaths.h"
 #include "core/common/Result.h"
@@ -51,6 +52,13 @@ public:
 
     /// How long a statement waits for another connection's lock before it fails with "busy".
     static constexpr int BUSY_TIMEOUT_MS = 15000;
+    /// What a window's own reads wait instead (opening a page, showing a plan): a plan being saved or
+    /// deleted holds the file for seconds, and the window says the file is busy rather than stop answering.
+    static constexpr int WINDOW_BUSY_TIMEOUT_MS = 50;
+
+    /// `stop` is asked now and then while a statement runs; true ends it with the error "stopped" (a write
+    /// is rolled back). Lets a delete of a large plan end at once when the program closes.
+    void setStopCheck(std::function<bool()> stop);
     int busyTimeoutMs() const { return m_busyTimeoutMs; }
 
     const app::AppPaths& paths() const { return m_paths; }
@@ -143,6 +151,8 @@ private:
     /// Runs one prepared write in a transaction of its own, rolled back when it fails; `what` names it in
     /// the error.
     common::Status runWrite(common::SqliteStatement statement, const QString& what);
+    /// A failure caused by the stop check is the error "stopped".
+    common::Status stoppedOr(common::Status status) const;
     /// Gives free pages back after a delete (`cleared`: after deleting every plan).
     void reclaimSpace(bool cleared);
 
@@ -153,6 +163,7 @@ private:
     QString m_movedAside;
     int m_busyTimeoutMs = BUSY_TIMEOUT_MS;
     qint64 m_textLimitBytes = TEXT_LIMIT_BYTES;
+    std::unique_ptr<std::function<bool()>> m_stop;
 };
 
 /// The store format of a date-time, "2014-3-7-9:5:0".

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/draws/DrawRecord.h"
+#include "core/numbers/BetLine.h"
 
 namespace prize {
 
@@ -30,14 +31,24 @@ quint64 fixedPrizeYuan(int tier);
 /// "1/17721088" for tier 1, else "15/17721088 ≈ 1/1181405.9" (odds of a single bet, one decimal).
 QString oddsText(int tier);
 
-/// The bets of a backtest as bit masks: bit n of `reds` for red n, and the blue number.
-struct BacktestBets
+/// The bets of a backtest, kept as compactly as their number allows: up to DENSE_AFTER bets as a list of
+/// (red mask, blue), beyond that as a count per possible bet (C(33, 6) red sets x 16 blues, 4 bytes each,
+/// 71 MB), so memory stays bounded whatever the size of the plan.
+class BacktestBets
 {
-    std::vector<quint64> reds;
-    std::vector<quint8> blues;
+public:
+    /// Bets kept as a list before they are counted per possible bet instead.
+    static constexpr quint64 DENSE_AFTER = quint64(1) << 19;
+
+    explicit BacktestBets(quint64 denseAfter = DENSE_AFTER) : m_denseAfter(denseAfter) {}
+
     quint64 unusableLines = 0; ///< bet lines whose blue is not written as 01..16
 
-    quint64 count() const { return reds.size(); }
+    quint64 count() const { return m_count; }
+    /// Bets with this blue (1..16).
+    quint64 countWithBlue(int blue) const { return blue >= 1 && blue <= 16 ? m_blueCounts[blue - 1] : 0; }
+    /// One bet: six reds as bits 1..33 of `reds`, `blue` 1..16.
+    void add(quint64 reds, int blue);
     /// Takes one line (without its line end) as numbers::BetLine reads it; lines that are not bet lines
     /// (headings, notes, empty lines, reds that are not six distinct numbers 1..33) are passed over.
     void addLine(std::string_view line);
@@ -49,8 +60,27 @@ struct BacktestBets
     void finish();
     static BacktestBets fromText(const QString& text);
 
+    /// Counted per possible bet rather than listed.
+    bool isDense() const { return !m_dense.empty(); }
+    /// Calls `f(reds, blue, times)` for every different bet, `times` how often it was added.
+    void forEach(const std::function<void(quint64 reds, int blue, quint64 times)>& f) const;
+    /// The same bets, each as often (in any order and form).
+    bool sameBets(const BacktestBets& other) const;
+
+    /// The list of bets: red mask in the low 34 bits, blue - 1 above them. Empty once dense.
+    const std::vector<quint64>& listed() const { return m_list; }
+    /// Counts by (colex rank of the red set) x 16 + blue - 1. Empty until dense.
+    const std::vector<quint32>& dense() const { return m_dense; }
+
 private:
-    QByteArray m_pending;
+    void makeDense();
+
+    quint64 m_denseAfter;
+    quint64 m_count = 0;
+    std::array<quint64, 16> m_blueCounts{};
+    std::vector<quint64> m_list;
+    std::vector<quint32> m_dense;
+    numbers::LineReader m_reader;
 };
 
 /// What a plan would have won over a run of draws.
@@ -91,9 +121,16 @@ QList<draws::DrawRecord> drawsBetween(const QList<draws::DrawRecord>& oldestFirs
 /// Called now and then with draws done and in all; false cancels.
 using BacktestProgress = std::function<bool(int done, int total)>;
 
-/// Checks every bet against every draw. A draw whose numbers are not six distinct reds 1..33 and a blue
-/// 1..16 is passed over and not counted.
+/// What every bet would have won in every draw, counted without visiting each bet for each draw: the bets
+/// containing each set of 3 to 6 reds are counted once per blue, and each draw then looks up only the 42
+/// such subsets of its reds (inclusion-exclusion gives the bets with exactly k of them). A draw whose
+/// numbers are not six distinct reds 1..33 and a blue 1..16 is passed over and not counted. `progress`
+/// is asked now and then, while the counts are made too (done 0 then).
 BacktestSummary runBacktest(const BacktestBets& bets, const QList<draws::DrawRecord>& draws,
                             const BacktestProgress& progress = {});
+/// The same by checking every bet against every draw: slower by far on large plans, the reference of the
+/// counting one.
+BacktestSummary runBacktestBruteForce(const BacktestBets& bets, const QList<draws::DrawRecord>& draws,
+                                      const BacktestProgress& progress = {});
 
 } // namespace prize

@@ -1,6 +1,9 @@
 #include "core/prize/PrizeChecker.h"
 
 #include <algorithm>
+#include <bit>
+
+#include "core/prize/Backtest.h"
 
 namespace prize {
 
@@ -20,6 +23,27 @@ QString tierName(int tier)
 }
 
 } // namespace
+
+QString grouped(quint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
+
+QString moneySummary(const TierCounts& counts)
+{
+    quint64 fixed = 0;
+    QStringList parts;
+    for (int tier = 3; tier <= 6; ++tier) {
+        const quint64 wins = counts[static_cast<std::size_t>(tier - 1)];
+        fixed += wins * fixedPrizeYuan(tier);
+        parts << QStringLiteral("%1 %2 注×%3 元").arg(tierName(tier), grouped(wins), grouped(fixedPrizeYuan(tier)));
+    }
+    return QStringLiteral("奖金合计：固定奖金 %1 元（%2）；一等奖 %3 注、二等奖 %4 注为浮动奖金，未计入。")
+        .arg(grouped(fixed), parts.join(u'，'), grouped(counts[0]), grouped(counts[1]));
+}
 
 QString tierLabel(int tier)
 {
@@ -64,22 +88,83 @@ int PrizeChecker::checkLine(std::string_view line)
     ++m_betLines;
     // The blue hits only when its two bytes are exactly the drawn text: " 7" is not "07".
     const int tier = tierFor(bet->blue == viewOf(m_drawnBlue), bet->reds.countIn(m_drawnMask));
-    if (tier == 0)
-        return 0;
-    ++m_winningBets;
-    ++m_tierCounts[static_cast<std::size_t>(tier - 1)];
-    if (m_lineLimit == 0 || m_keptLines < m_lineLimit) {
-        ++m_keptLines;
-        m_results.append(m_labels[static_cast<std::size_t>(tier - 1)]);
-        m_results.append(line.data(), static_cast<qsizetype>(line.size()));
-        m_results.append("\r\n", 2);
-    }
+    record(tier, line);
     return tier;
+}
+
+void PrizeChecker::record(int tier, std::string_view line)
+{
+    if (tier == 0)
+        return;
+    const auto at = static_cast<std::size_t>(tier - 1);
+    ++m_winningBets;
+    ++m_tierCounts[at];
+    QByteArray* out = &m_results;
+    if (m_lineLimit != 0) {
+        // A line is kept while the limit is not filled by lines of its tier and higher ones; tiers 1 and 2
+        // always.
+        quint64 higher = 0;
+        for (std::size_t t = 0; t <= at; ++t)
+            higher += m_tierKept[t];
+        if (tier > 2 && higher >= m_lineLimit)
+            return;
+        ++m_tierKept[at];
+        out = &m_tierResults[at];
+    }
+    out->append(m_labels[at]);
+    out->append(line.data(), static_cast<qsizetype>(line.size()));
+    out->append("\r\n", 2);
 }
 
 void PrizeChecker::feed(std::string_view piece)
 {
-    m_reader.feed(piece, [this](std::string_view line) { checkLine(line); });
+    const bool twoByteBlue = m_drawnBlue.size() == 2;
+    m_reader.feed(
+        piece,
+        [this, twoByteBlue](std::string_view line) {
+            // The program's own line form, read without the general reader; it gives the same reds.
+            const quint64 reds = numbers::planLineReds(line.data());
+            if (reds == 0)
+                return false;
+            ++m_betLines;
+            const bool blueHit = twoByteBlue && line[18] == m_drawnBlue[0] && line[19] == m_drawnBlue[1];
+            record(tierFor(blueHit, numbers::bitCount(reds & m_drawnMask)), line);
+            return true;
+        },
+        [this](std::string_view line) { checkLine(line); });
+}
+
+quint64 PrizeChecker::listedLines() const
+{
+    if (m_lineLimit == 0)
+        return m_winningBets;
+    quint64 listed = m_tierKept[0] + m_tierKept[1];
+    for (std::size_t t = 2; t < 6; ++t)
+        listed += std::min(m_tierKept[t], m_lineLimit - std::min(m_lineLimit, listed));
+    return listed;
+}
+
+QByteArray PrizeChecker::results() const
+{
+    if (m_lineLimit == 0)
+        return m_results;
+    QByteArray out = m_tierResults[0] + m_tierResults[1];
+    quint64 listed = m_tierKept[0] + m_tierKept[1];
+    for (std::size_t t = 2; t < 6 && listed < m_lineLimit; ++t) {
+        const quint64 room = m_lineLimit - listed;
+        if (m_tierKept[t] <= room) {
+            out += m_tierResults[t];
+            listed += m_tierKept[t];
+            continue;
+        }
+        // The first `room` lines of this tier.
+        qsizetype end = 0;
+        for (quint64 n = 0; n < room; ++n)
+            end = m_tierResults[t].indexOf('\n', end) + 1;
+        out += m_tierResults[t].left(end);
+        listed = m_lineLimit;
+    }
+    return out;
 }
 
 void PrizeChecker::finish()
@@ -117,7 +202,7 @@ QString PrizeChecker::omittedNote(quint64 keptLines, const TierCounts& counts)
     quint64 all = 0;
     for (quint64 n : counts)
         all += n;
-    return QStringLiteral("……本次对奖共 %1 注中奖（%2），以上只列出前 %3 注。\r\n")
+    return QStringLiteral("……本次对奖共 %1 注中奖（%2），以上按奖级从高到低只列出 %3 注。\r\n")
         .arg(all)
         .arg(tierCountsText(counts))
         .arg(keptLines);
@@ -125,9 +210,9 @@ QString PrizeChecker::omittedNote(quint64 keptLines, const TierCounts& counts)
 
 QString PrizeChecker::resultText() const
 {
-    QString text = QString::fromUtf8(m_results);
+    QString text = QString::fromUtf8(results());
     if (omittedLines() > 0)
-        text += omittedNote(m_keptLines, m_tierCounts);
+        text += omittedNote(listedLines(), m_tierCounts);
     return text;
 }
 

@@ -29,6 +29,14 @@ int countMatches(const QString& drawnReds, const QStringList& reds);
 /// Winning bets per tier: element t - 1 for tier t.
 using TierCounts = std::array<quint64, 6>;
 
+/// A whole number with thousands separators: "17,721,088".
+QString grouped(quint64 n);
+
+/// What the winning bets come to: "奖金合计：固定奖金 3,215 元（三等奖 1 注×3,000 元，四等奖 1 注×200 元，五等奖 0
+/// 注×10 元，六等奖 3 注×5 元）；一等奖 1 注、二等奖 0 注为浮动奖金，未计入。" Tiers 3..6 at their fixed prizes;
+/// the amounts of tiers 1 and 2 float and are only counted.
+QString moneySummary(const TierCounts& counts);
+
 /// Checks bets against one draw: every bet line (numbers::BetLine) that wins is listed once, as its tier's
 /// label, the bet line unchanged and CR LF (UTF-8). Other lines are passed over. The bets come as one text
 /// or piece by piece, so a stored plan of any size can be checked without holding its text; lines end at
@@ -40,8 +48,10 @@ public:
     /// `drawnReds` as the draw's "hong" ("01 05 12 20 23 31"), `drawnBlue` as its "lan" ("07").
     PrizeChecker(const QString& drawnReds, const QString& drawnBlue);
 
-    /// Keeps at most `maxLines` result lines (0: all); the winning bets beyond are counted, not listed. A
-    /// result of a million lines is too much for a text box to take.
+    /// Keeps at most `maxLines` result lines (0: all, in the order of the bets); the winning bets beyond are
+    /// counted, not listed. A result of a million lines is too much for a text box to take. With a limit
+    /// the lines are listed highest tier first, and every line of tiers 1 and 2 is listed even beyond the
+    /// limit: the lines left out are always the lowest tiers'.
     void setResultLineLimit(quint64 maxLines) { m_lineLimit = maxLines; }
 
     /// Checks one line (without its line end). Gives the tier won, 0 for none or when it is no bet line.
@@ -54,10 +64,10 @@ public:
     /// feed and finish for a whole text.
     void checkText(const QString& betsText);
 
-    /// The result lines kept so far, UTF-8 with CR LF.
-    const QByteArray& results() const { return m_results; }
-    /// Hands over the result lines kept so far and forgets them, so a caller can write them out as a long
-    /// check goes on (they still count against the limit).
+    /// The result lines kept so far, UTF-8 with CR LF (with a limit: highest tier first, cut to the limit).
+    QByteArray results() const;
+    /// Without a limit: hands over the result lines kept so far and forgets them, so a caller can write
+    /// them out as a long check goes on.
     QByteArray takeResults() { return std::exchange(m_results, {}); }
     /// The kept result lines as text, followed by omittedNote when winning bets were left out.
     QString resultText() const;
@@ -65,8 +75,10 @@ public:
     quint64 betLines() const { return m_betLines; }
     quint64 winningBets() const { return m_winningBets; }
     const TierCounts& tierCounts() const { return m_tierCounts; }
+    /// Winning bets listed in results().
+    quint64 listedLines() const;
     /// Winning bets not listed for the limit.
-    quint64 omittedLines() const { return m_winningBets - m_keptLines; }
+    quint64 omittedLines() const { return m_winningBets - listedLines(); }
     /// Lines passed over for being longer than numbers::MAX_BET_LINE_BYTES.
     quint64 overlongLines() const { return m_reader.overlongLines(); }
 
@@ -81,6 +93,9 @@ public:
     static QString checkBets(const QString& drawnReds, const QString& drawnBlue, const QString& betsText);
 
 private:
+    /// Counts a bet line that won `tier` (nothing for 0) and keeps its result line when it is listed.
+    void record(int tier, std::string_view line);
+
     quint64 m_drawnMask = 0;
     QByteArray m_drawnBlue;
     std::array<QByteArray, 6> m_labels; ///< UTF-8 labels of tiers 1..6
@@ -90,7 +105,8 @@ private:
     quint64 m_winningBets = 0;
     TierCounts m_tierCounts{};
     quint64 m_lineLimit = 0;
-    quint64 m_keptLines = 0;
+    std::array<QByteArray, 6> m_tierResults; ///< with a limit: the kept lines of each tier
+    TierCounts m_tierKept{};
 };
 
 } // namespace prize

@@ -16,6 +16,7 @@
 #include "gui/app/FocusKeeper.h"
 #include "gui/app/Job.h"
 #include "gui/app/LinkOpener.h"
+#include "gui/numbers/BetsController.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Pictures.h"
@@ -342,8 +343,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // a line, and the user tosses again if the window stays.
     if (auto* casting = m_castingPage->castingController())
         casting->coinToss()->abortToss();
-    if (m_closeWithoutQuestion ||
-        Prompter::instance().askYesNo(this, Prompter::defaultCaption(), QStringLiteral("是否确定退出吗?"))) {
+    // A plan still being saved is lost by leaving: the question says so first.
+    const bool saving = m_castingPage->betsController() && m_castingPage->betsController()->isSaving();
+    const QString question = saving ? QStringLiteral("方案还在保存中，现在退出，这次保存将被放弃。\n是否确定退出吗?")
+                                    : QStringLiteral("是否确定退出吗?");
+    if (m_closeWithoutQuestion || Prompter::instance().askYesNo(this, Prompter::defaultCaption(), question)) {
         // Whatever still runs is cancelled now, so the program ends at once: a plan being saved is rolled
         // back, a check or filter is dropped.
         Job::cancelAllUnder(this);

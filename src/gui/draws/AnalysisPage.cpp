@@ -189,18 +189,22 @@ AnalysisPage::AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock
     m_result = new QPlainTextEdit(m_backtestGroup);
     m_result->setObjectName(u"ht_Result"_s);
     m_result->setReadOnly(true);
+    m_cancel = new PictureButton(u"ht_CancelButton"_s, u"取消回测"_s, m_backtestGroup);
+    m_cancel->setEnabled(false);
     connect(m_backtest, &QAbstractButton::clicked, this, &AnalysisPage::startBacktest);
 
     m_job = new Job(this);
     m_job->setObjectName(u"backtestJob"_s);
     connect(m_job, &Job::progressed, m_progress,
             [this](int scaled) { m_progress->setValue(scaled * 100 / Job::PROGRESS_SCALE); });
+    connect(m_cancel, &QAbstractButton::clicked, m_job, &Job::cancel);
     connect(m_job, &Job::finished, this, [this](bool cancelled) {
+        m_cancel->setEnabled(false);
         if (cancelled) {
             m_backtestRunning = false;
             m_backtest->setEnabled(true);
             m_progress->setValue(0);
-            m_result->clear();
+            m_result->setPlainText(u"回测已取消。"_s);
         }
     });
 
@@ -241,7 +245,8 @@ void AnalysisPage::refresh()
     const QVariant chosen = m_source->currentData();
     m_source->clear();
     m_source->addItem(u"胆拖投注列表中的号码"_s, QVariant());
-    plans::PlanStore store(m_paths, m_clock());
+    // Waits only briefly for a plan being saved or deleted (the choice then lists the banker list only).
+    plans::PlanStore store(m_paths, m_clock(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS);
     for (const auto& row : valueOrLog(store.planRows()))
         m_source->addItem(row.comboText(), row.id);
     const int again = chosen.isValid() ? m_source->findData(chosen) : -1;
@@ -335,24 +340,43 @@ void AnalysisPage::startBacktest()
     const QDateTime now = m_clock();
 
     m_backtest->setEnabled(false);
+    m_cancel->setEnabled(true);
     m_progress->setValue(0);
     // The previous run's figures are not this one's.
     m_tiers->clearContents();
     m_result->setPlainText(u"正在回测,请稍候..."_s);
     m_job->start(
         [planId, listed, last, paths, now](const common::TaskControl& control) {
+            // Reading the bets is most of the work for a large plan: it fills the bar up to this point,
+            // the counting and the draws the rest. Every piece read is a chance to stop.
+            constexpr quint64 READ_SHARE = 800;
+            constexpr quint64 SCALE = 1000;
             BacktestOutcome out;
             prize::BacktestBets bets;
-            const auto feed = [&bets](const char* data, qsizetype size) {
+            quint64 total = 1;
+            quint64 read = 0;
+            const auto feed = [&](const char* data, qsizetype size) {
+                if (control.stopRequested())
+                    return false;
                 bets.feed(std::string_view(data, static_cast<std::size_t>(size)));
+                read += static_cast<quint64>(size);
+                control.report(std::min(read, total) * READ_SHARE / total, SCALE);
                 return true;
             };
+            control.report(0, SCALE);
             if (planId != 0) {
                 plans::PlanStore store(paths, now); // a connection of its own for this thread
-                checkStore(store.readPlanResult(QString::number(planId), feed));
+                const auto bytes = store.planResultBytes(QString::number(planId));
+                total = bytes && *bytes > 0 ? static_cast<quint64>(*bytes) : 1;
+                const auto fed = store.readPlanResult(QString::number(planId), feed);
+                if (!fed && fed.error().code != QStringLiteral("stopped"))
+                    checkStore(fed);
             } else {
+                total = std::max<quint64>(static_cast<quint64>(listed.utf8Size()), 1);
                 listed.writeUtf8(feed);
             }
+            if (control.stopRequested())
+                return out;
             bets.finish();
             out.unusableLines = bets.unusableLines;
             if (bets.count() == 0) {
@@ -361,8 +385,11 @@ void AnalysisPage::startBacktest()
             }
             const auto all = valueOrLog(draws::DrawStore(paths).allDraws());
             const auto range = last > 0 ? prize::newestDraws(all, last) : all;
-            out.summary = prize::runBacktest(bets, range, [&](int done, int total) {
-                control.report(static_cast<quint64>(done), static_cast<quint64>(total));
+            out.summary = prize::runBacktest(bets, range, [&](int done, int drawCount) {
+                const quint64 part =
+                    drawCount > 0 ? static_cast<quint64>(done) * (SCALE - READ_SHARE) / static_cast<quint64>(drawCount)
+                                  : 0;
+                control.report(READ_SHARE + part, SCALE);
                 return !control.stopRequested();
             });
             return out;
@@ -444,7 +471,8 @@ void AnalysisPage::resizeEvent(QResizeEvent* event)
     m_lastLabel->setGeometry(8, 48, 90, 22);
     m_lastDraws->setGeometry(100, 48, 80, 22);
     m_backtest->setGeometry(8, 76, 88, 32);
-    m_progress->setGeometry(102, 84, rightW - 110, 16);
+    m_cancel->setGeometry(102, 76, 88, 32);
+    m_progress->setGeometry(196, 84, rightW - 204, 16);
     const int tableH = 6 * 20 + m_tiers->horizontalHeader()->sizeHint().height() + 2 * m_tiers->frameWidth() +
                        m_tiers->horizontalScrollBar()->sizeHint().height();
     m_tiers->setGeometry(6, 114, rightW - 12, tableH);

@@ -60,6 +60,8 @@ public:
     QComboBox* sourceCombo() const { return m_source; }
     QSpinBox* lastDrawsBox() const { return m_lastDraws; }
     PictureButton* backtestButton() const { return m_backtest; }
+    /// Stops the running backtest; enabled only while one runs.
+    PictureButton* cancelBacktestButton() const { return m_cancel; }
     QProgressBar* backtestProgress() const { return m_progress; }
     QTableWidget* tierTable() const { return m_tiers; }
     /// The range, the money spent, the fixed prizes and the return (or why nothing was checked).
@@ -112,6 +114,7 @@ private:
     QLabel* m_lastLabel = nullptr;
     QSpinBox* m_lastDraws = nullptr;
     PictureButton* m_backtest = nullptr;
+    PictureButton* m_cancel = nullptr;
     QProgressBar* m_progress = nullptr;
     QTableWidget* m_tiers = nullptr;
     QPlainTextEdit* m_result = nullptr;

@@ -72,6 +72,7 @@ template <typename Work, typename Done> void BetsController::runWork(const QStri
 
 void BetsController::onJobFinished(bool cancelled)
 {
+    m_saving = false;
     setBusy(false);
     emit workFinished();
     // Only closing the window cancels bet work: a save waiting for it goes too.
@@ -288,6 +289,7 @@ void BetsController::savePlan(const app::AppPaths& planPaths, const QDateTime& n
         return;
     }
     const numbers::BetList bets = m_w.betList->bets();
+    m_saving = true;
     runWork(
         QStringLiteral("正在保存方案…"),
         [bets, planPaths, now, plan, busyTimeoutMs](const common::TaskControl& control) {

@@ -75,6 +75,8 @@ public:
     bool hasListBefore() const { return m_listBefore.has_value(); }
 
     bool isBusy() const { return m_busy; }
+    /// A plan is being saved, or waits to be saved after the running work.
+    bool isSaving() const { return m_saving || m_pendingSave.has_value(); }
     /// The job that runs the expansion, the filter and the saves.
     Job* job() const { return m_job; }
 
@@ -110,6 +112,7 @@ private:
     bool m_busy = false;
     std::optional<PendingSave> m_pendingSave;
     std::optional<std::pair<numbers::BetList, QString>> m_listBefore; ///< list and label before a 缩水
+    bool m_saving = false;                                            ///< the running work is a save
 };
 
 } // namespace gui

@@ -9,6 +9,7 @@
 #include "core/plans/KeptPlans.h"
 #include "core/plans/NextIssue.h"
 #include "gui/app/AppContext.h"
+#include "gui/app/Job.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/Prompter.h"
 #include "gui/app/StoreFailure.h"
@@ -33,6 +34,13 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
     connect(m_plansPage->planList(), &QTreeWidget::itemClicked, this, &PlansController::showSelectedPlan);
     connect(m_plansPage->deleteButton(), &QAbstractButton::clicked, this, &PlansController::deleteSelectedPlan);
     connect(m_plansPage->clearButton(), &QAbstractButton::clicked, this, &PlansController::clearPlans);
+    m_deleteJob = new Job(this);
+    m_deleteJob->setObjectName(QStringLiteral("deletePlansJob"));
+    m_deleteJob->showProgressIn(&m_context.statusTitle());
+    connect(m_deleteJob, &Job::finished, this, [this] {
+        m_plansPage->deleteButton()->setEnabled(true);
+        m_plansPage->clearButton()->setEnabled(true);
+    });
     connect(m_plansPage->planList(), &QTreeWidget::itemChanged, this, &PlansController::keepChanged);
 }
 
@@ -85,6 +93,8 @@ void PlansController::savePlan()
     save->setEnabled(false);
     const auto done = [this, save](const common::Status& saved) {
         save->setEnabled(true);
+        if (m_listBusy)
+            fillPlanList();
         if (checkStore(saved))
             m_context.statusTitle().setNotice(QStringLiteral("方案保存成功！"));
         else
@@ -97,22 +107,27 @@ void PlansController::savePlan()
 
 void PlansController::fillPlanList()
 {
-    const auto rows = m_context.planStore().planRows();
+    QTreeWidget* list = m_plansPage->planList();
+    list->clear();
+    // A connection that waits only briefly: while a plan is saved the list says the file is busy and is
+    // filled again when the save has ended, instead of the window waiting for it.
+    plans::PlanStore store(m_context.paths(), m_context.now(),
+                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
+    const auto rows = store.planRows();
+    m_listBusy = !rows && rows.error().code == QStringLiteral("busy");
     if (!checkStore(rows)) {
-        m_plansPage->planList()->clear();
         showStoreFailure(rows.error());
         return;
     }
-    plans::KeptPlans kept(m_context.planStore());
+    plans::KeptPlans kept(store);
     const auto keptIds = kept.keptIds();
     checkStore(keptIds);
     m_fillingList = true;
-    m_plansPage->showPlans(*rows, [this](qint64 id) -> std::optional<qint64> {
-        const auto bets = m_context.planStore().planBetCount(QString::number(id));
+    m_plansPage->showPlans(*rows, [this, &store](qint64 id) -> std::optional<qint64> {
+        const auto bets = store.planBetCount(QString::number(id));
         return checkStore(bets) ? std::optional<qint64>(*bets) : std::nullopt;
     });
     // The box before the id marks the plan 守号: it is checked against every new draw.
-    QTreeWidget* list = m_plansPage->planList();
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         const bool isKept = keptIds && keptIds->contains(item->text(0).toLongLong());
@@ -147,32 +162,56 @@ void PlansController::showSelectedPlan()
 void PlansController::deleteSelectedPlan()
 {
     QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
-    if (!row)
+    if (!row || m_deleteJob->isRunning())
         return;
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("方案删除？"),
                                        QStringLiteral("确定删除当前选择的历史方案嘛？删除后无法恢复！！")))
         return;
-    if (const auto deleted = m_context.planStore().deletePlan(row->text(0)); !checkStore(deleted)) {
-        showStoreFailure(deleted.error());
-        return;
-    }
-    delete row;
-    m_plansPage->resultBox()->clear();
-    emit plansDeleted();
+    runDelete(row->text(0));
 }
 
 void PlansController::clearPlans()
 {
+    if (m_deleteJob->isRunning())
+        return;
     if (!Prompter::instance().askYesNo(m_plansPage->window(), QStringLiteral("是否清除方案？"),
                                        QStringLiteral("是否清除当前全部历史方案？清除将无法恢复！！")))
         return;
-    if (const auto cleared = m_context.planStore().deleteAllPlans(); !checkStore(cleared)) {
-        showStoreFailure(cleared.error());
-        return;
-    }
-    m_plansPage->planList()->clear();
-    m_plansPage->resultBox()->clear();
-    emit plansDeleted();
+    runDelete(QString());
+}
+
+void PlansController::runDelete(const QString& id)
+{
+    m_plansPage->deleteButton()->setEnabled(false);
+    m_plansPage->clearButton()->setEnabled(false);
+    m_deleteJob->setTitle(id.isEmpty() ? QStringLiteral("正在清除方案…") : QStringLiteral("正在删除方案…"));
+    const app::AppPaths paths = m_context.paths();
+    const QDateTime now = m_context.now();
+    const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
+    m_deleteJob->start(
+        [paths, now, busyTimeoutMs, id](const common::TaskControl& control) {
+            // A connection of its own; closing the window stops the statement and rolls it back.
+            plans::PlanStore store(paths, now, busyTimeoutMs);
+            store.setStopCheck([control] { return control.stopRequested(); });
+            return id.isEmpty() ? store.deleteAllPlans() : store.deletePlan(id);
+        },
+        [this, id](const common::Status& deleted) {
+            if (!checkStore(deleted)) {
+                showStoreFailure(deleted.error());
+                return;
+            }
+            QTreeWidget* list = m_plansPage->planList();
+            if (id.isEmpty()) {
+                list->clear();
+            } else {
+                for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                    if (list->topLevelItem(i)->text(0) == id)
+                        delete list->takeTopLevelItem(i--);
+                }
+            }
+            m_plansPage->resultBox()->clear();
+            emit plansDeleted();
+        });
 }
 
 void PlansController::showStoreFailure(const common::Error& error)

@@ -10,6 +10,7 @@ namespace gui {
 
 class AppContext;
 class CastingPage;
+class Job;
 class PlansPage;
 
 /// The plans feature: "s_savrfaButton" on the casting page saves "haolist" as a plan for the next issue;
@@ -34,10 +35,14 @@ public:
     void fillPlanList();
     /// Shows the bets of the selected plan in "编辑框1".
     void showSelectedPlan();
-    /// Deletes the selected plan after the question; nothing without a selection.
+    /// Deletes the selected plan after the question; nothing without a selection. The delete runs as a job
+    /// (a plan can take hundreds of MB to give back); the list changes when it has ended.
     void deleteSelectedPlan();
-    /// Deletes every plan after the question.
+    /// Deletes every plan after the question, as a job like deleteSelectedPlan.
     void clearPlans();
+
+    /// The job that deletes plans.
+    Job* deleteJob() const { return m_deleteJob; }
 
 signals:
     /// A save ended (or was refused: no prediction, no draw); `stored` tells whether a plan was stored.
@@ -51,11 +56,15 @@ private:
     void showStoreFailure(const common::Error& error);
     /// The box before a plan's id was ticked or cleared: the plan is kept (守号) or no longer.
     void keepChanged(QTreeWidgetItem* item, int column);
+    /// Runs a delete (`id` empty: every plan) as the delete job; the list follows when it ends.
+    void runDelete(const QString& id);
 
     AppContext& m_context;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
     bool m_fillingList = false; ///< the list is being filled: its check boxes change by themselves
+    Job* m_deleteJob = nullptr;
+    bool m_listBusy = false; ///< the last fill found the file held by a save: the list is filled again after it
 };
 
 } // namespace gui

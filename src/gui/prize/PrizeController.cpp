@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTextCursor>
 
 #include "core/draws/DrawStore.h"
@@ -25,7 +27,8 @@ namespace {
 constexpr int ISSUE_COUNT = 20;
 /// Result lines one check puts into "编辑框3" at most: a text box takes about half a second for 100,000
 /// lines, while the largest plan (17.7 million bets) wins 1.19 million lines, which would freeze the
-/// window for several seconds and take most of a GB. The lines left out are counted in a closing note.
+/// window for several seconds and take most of a GB. The lines are listed highest tier first and every
+/// first and second prize is listed; the lines left out (the lowest tiers') are counted in a closing note.
 constexpr quint64 MAX_LISTED_RESULT_LINES = 100'000;
 
 } // namespace
@@ -78,7 +81,9 @@ void PrizeController::fillPlans()
     QComboBox* combo = m_page->planCombo();
     combo->clear();
     combo->addItem(QStringLiteral("请选择历史方案"), 0);
-    plans::PlanStore store(m_context.paths(), m_context.now());
+    // Waits only briefly for a plan being saved or deleted: the list then says the file is busy.
+    plans::PlanStore store(m_context.paths(), m_context.now(),
+                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
     const auto rows = store.planRows();
     if (!checkStore(rows))
         showPlanStoreFailure(rows.error());
@@ -127,15 +132,34 @@ void PrizeController::showChosenPlan()
     m_previewPlanId = shown.complete ? QString() : id;
     m_page->betsBox()->setReadOnly(!shown.complete);
     m_page->betsBox()->setPlainText(shown.text);
+    m_page->betsBox()->document()->setModified(false); // the plan's own bets, until the user edits them
 }
 
-void PrizeController::appendResults(const QString& results)
+QString PrizeController::runHeading() const
 {
-    if (results.isEmpty())
-        return;
+    const QComboBox* plans = m_page->planCombo();
+    // The plan's name while the box holds its bets as shown; bets typed or changed are the user's own.
+    const bool planShown = plans->currentIndex() > 0 && !m_page->betsBox()->document()->isModified();
+    const QString source = planShown ? plans->currentText().section(u'|', 0, 0) : QStringLiteral("输入的投注");
+    return QStringLiteral("【对奖】%1，第%2期（%3|%4），%5")
+        .arg(source, m_page->issueCombo()->currentText(), m_page->redLabel()->text(), m_page->blueLabel()->text(),
+             m_context.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void PrizeController::appendRun(const QString& heading, const QString& results, const QString& summary,
+                                const QString& money)
+{
+    // Each run stands under its own heading, apart from the runs before it; the winners (highest tier
+    // first), then what they come to.
+    QString text = m_page->resultsBox()->document()->isEmpty() ? QString() : QStringLiteral("\n");
+    text += heading + u'\n' + QString(results).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text += summary + u'\n';
+    if (!money.isEmpty())
+        text += money + u'\n';
     QTextCursor cursor(m_page->resultsBox()->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString(results).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    cursor.insertText(text);
+    m_page->resultsBox()->verticalScrollBar()->setValue(m_page->resultsBox()->verticalScrollBar()->maximum());
 }
 
 void PrizeController::endCheck()
@@ -169,11 +193,15 @@ void PrizeController::runCheck()
         endCheck();
         return;
     }
+    const QString heading = runHeading();
+    const auto moneyOf = [](const prize::PrizeChecker& checker) {
+        return checker.winningBets() > 0 ? prize::moneySummary(checker.tierCounts()) : QString();
+    };
     if (m_previewPlanId.isEmpty()) {
         prize::PrizeChecker checker(reds, blue);
         checker.setResultLineLimit(MAX_LISTED_RESULT_LINES);
         checker.checkText(m_page->betsBox()->toPlainText());
-        appendResults(checker.resultText());
+        appendRun(heading, checker.resultText(), checker.summary(), moneyOf(checker));
         m_context.statusTitle().setText(checker.summary());
         endCheck();
         return;
@@ -184,13 +212,14 @@ void PrizeController::runCheck()
     {
         QString resultText;
         QString summary;
+        QString money;
         std::optional<common::Error> error;
     };
     const app::AppPaths paths = m_context.paths();
     const QDateTime now = m_context.now();
     const QString id = m_previewPlanId;
     m_job->start(
-        [paths, now, id, reds, blue](const common::TaskControl& control) {
+        [paths, now, id, reds, blue, moneyOf](const common::TaskControl& control) {
             plans::PlanStore store(paths, now); // a connection of its own for this thread
             const auto bytes = store.planResultBytes(id);
             const qint64 total = bytes ? *bytes : 0;
@@ -206,11 +235,11 @@ void PrizeController::runCheck()
                 return true;
             });
             checker.finish();
-            return Outcome{checker.resultText(), checker.summary(),
+            return Outcome{checker.resultText(), checker.summary(), moneyOf(checker),
                            fed ? std::nullopt : std::optional<common::Error>(fed.error())};
         },
-        [this](const Outcome& outcome) {
-            appendResults(outcome.resultText);
+        [this, heading](const Outcome& outcome) {
+            appendRun(heading, outcome.resultText, outcome.summary, outcome.money);
             m_context.statusTitle().setText(outcome.summary);
             if (outcome.error) {
                 logStoreFailure(*outcome.error);

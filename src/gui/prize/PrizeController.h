@@ -58,7 +58,11 @@ private:
     /// A plan read that failed: the busy text on the status line while another program holds the plan
     /// file; nothing else changes.
     void showPlanStoreFailure(const common::Error& error);
-    void appendResults(const QString& results);
+    /// The heading of a check: the plan (or the typed bets), the draw and the time.
+    QString runHeading() const;
+    /// Appends one check to "编辑框3": a blank line after earlier runs, the heading, the result lines, the
+    /// summary and what the winners come to (`money`, empty when nothing won).
+    void appendRun(const QString& heading, const QString& results, const QString& summary, const QString& money);
     void endCheck();
 
     AppContext& m_context;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include "core/numbers/BetLine.h"
 #include "core/numbers/BetList.h"
 #include "core/prize/Backtest.h"
 
@@ -87,8 +90,7 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
             pieces.feed(
                 std::string_view(utf8.constData() + at, static_cast<std::size_t>(std::min(step, utf8.size() - at))));
         pieces.finish();
-        EXPECT_EQ(pieces.reds, bets.reds) << step;
-        EXPECT_EQ(pieces.blues, bets.blues) << step;
+        EXPECT_TRUE(pieces.sameBets(bets)) << step;
         EXPECT_EQ(pieces.unusableLines, 2u) << step;
     }
 
@@ -109,13 +111,21 @@ TEST(Backtest, TotalsOfASmallPlanWorkedByHand)
     EXPECT_DOUBLE_EQ(s.expectedWins(6), 6.0 * 1043640.0 / 17721088.0);
 
     const QStringList lines = s.text().split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 11);
+    ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], u"回测范围:第2026001期至第2026002期,共2期;每期投注3注。"_s);
     EXPECT_EQ(lines[2], u"一等奖\t1\t1/17721088\t0.00\t浮动"_s);
+    EXPECT_EQ(lines[4], u"三等奖\t0\t162/17721088 ≈ 1/109389.4\t0.00\t3,000元"_s);
     EXPECT_EQ(lines[7], u"六等奖\t2\t1043640/17721088 ≈ 1/17.0\t0.35\t5元"_s);
     EXPECT_EQ(lines[8], u"投入:12元(6注次×2元)"_s);
     EXPECT_EQ(lines[9], u"三至六等奖固定奖金合计:210元(一、二等奖奖金浮动,只计次数,未计入)"_s);
-    EXPECT_EQ(lines[10], u"回报率:1750.00%"_s);
+    EXPECT_EQ(lines[10], u"浮动奖级中奖:一等奖1注次,二等奖0注次"_s);
+    EXPECT_EQ(lines[11], u"回报率(只计固定奖金):1750.00%"_s);
+
+    // Large amounts are grouped by thousands.
+    BacktestSummary big = s;
+    big.bets = 17'721'088;
+    big.draws = 3'493;
+    EXPECT_TRUE(big.totalsText().startsWith(u"投入:123,799,520,768元(61,899,760,384注次×2元)\n"_s));
 }
 
 TEST(Backtest, DrawRangesAndBrokenDrawsAndCancel)
@@ -143,4 +153,93 @@ TEST(Backtest, DrawRangesAndBrokenDrawsAndCancel)
     const BacktestSummary stopped = runBacktest(bets, history, [](int, int) { return false; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.draws, 0);
+}
+
+namespace {
+
+quint64 randomReds(QRandomGenerator& rng, quint64 near = 0, int keep = 0)
+{
+    // `keep` reds of `near`, the rest at random.
+    quint64 mask = 0;
+    for (quint64 rest = near; keep > 0 && rest != 0; rest &= rest - 1) {
+        if (rng.bounded(2) == 0) {
+            mask |= rest & (~rest + 1);
+            --keep;
+        }
+    }
+    while (std::popcount(mask) < 6)
+        mask |= quint64(1) << rng.bounded(1, 34);
+    return mask;
+}
+
+QString betLine(quint64 reds, int blue)
+{
+    QStringList parts;
+    for (int n = 1; n <= 33; ++n) {
+        if (reds & (quint64(1) << n))
+            parts << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    }
+    return parts.join(u' ') + QStringLiteral("|%1").arg(blue, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TEST(Backtest, CountingAgreesWithCheckingEveryBet)
+{
+    QRandomGenerator rng(20261214);
+    QList<draws::DrawRecord> history;
+    for (int i = 0; i < 400; ++i) {
+        const QString reds = betLine(randomReds(rng), 1).chopped(3);
+        history.append(draw(QStringLiteral("2020%1").arg(i + 1, 3, 10, QLatin1Char('0')), reds,
+                            QStringLiteral("%1").arg(rng.bounded(1, 17), 2, 10, QLatin1Char('0'))));
+    }
+    history.append(draw(u"2021001"_s, u"01 02 03"_s, u"07"_s)); // not a draw: passed over by both
+
+    // Plans: bets near the draws (so every tier wins), repeated bets, a full wheel of 9 reds with every
+    // blue, and bets at random; listed, and the same counted per possible bet.
+    QStringList nearDraws;
+    for (int i = 0; i < 3000; ++i) {
+        const auto& d = history[static_cast<qsizetype>(rng.bounded(400))];
+        const quint64 drawn = numbers::drawnRedMask(d.hong.toStdString());
+        const int blue = rng.bounded(3) == 0 ? d.lan.toInt() : static_cast<int>(rng.bounded(1, 17));
+        nearDraws << betLine(randomReds(rng, drawn, static_cast<int>(rng.bounded(7))), blue);
+    }
+    nearDraws << nearDraws.mid(0, 50);
+    QStringList wheel;
+    for (quint64 m = 0; m < (1u << 9); ++m) {
+        if (std::popcount(m) == 6)
+            for (int blue = 1; blue <= 16; ++blue)
+                wheel << betLine(m << 1, blue);
+    }
+    QStringList random;
+    for (int i = 0; i < 2000; ++i)
+        random << betLine(randomReds(rng), static_cast<int>(rng.bounded(1, 17)));
+
+    for (const QStringList* plan : {&nearDraws, &wheel, &random}) {
+        const QString text = plan->join(u"\r\n"_s);
+        const BacktestBets listed = BacktestBets::fromText(text);
+        ASSERT_FALSE(listed.isDense());
+        const BacktestSummary reference = runBacktestBruteForce(listed, history);
+        ASSERT_EQ(reference.draws, 400);
+        EXPECT_GT(reference.wins[6], 0u);
+        EXPECT_EQ(runBacktest(listed, history).wins, reference.wins);
+        if (plan != &random) {
+            // Counted per possible bet, as a large plan is (71 MB: two plans are enough).
+            BacktestBets dense(100);
+            dense.addText(text.toStdString());
+            ASSERT_TRUE(dense.isDense());
+            ASSERT_TRUE(dense.sameBets(listed));
+            EXPECT_EQ(runBacktest(dense, history).wins, reference.wins);
+            EXPECT_EQ(runBacktestBruteForce(dense, history).wins, reference.wins);
+        }
+    }
+    // The near-draw plan reaches the high tiers, so the comparison above covered them.
+    const BacktestSummary near = runBacktestBruteForce(BacktestBets::fromText(nearDraws.join(u'\n')), history);
+    EXPECT_GT(near.wins[1] + near.wins[2], 0u);
+    EXPECT_GT(near.wins[3], 0u);
+
+    // Stopping while the counts are made.
+    BacktestBets dense(0);
+    dense.addText(random.join(u'\n').toStdString());
+    EXPECT_TRUE(runBacktest(dense, history, [](int, int) { return false; }).cancelled);
 }

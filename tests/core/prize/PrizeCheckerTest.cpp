@@ -128,9 +128,9 @@ TEST(PrizeChecker, PiecesOfAnySizeGiveTheSameResult)
     }
 }
 
-TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsEveryTier)
+TEST(PrizeChecker, ListsTheHighestTiersFirstWithinTheLimitAndCountsEveryTier)
 {
-    // A first prize after four small wins: the note under the kept lines still shows it.
+    // A first prize after four small wins: it is listed first, and the lowest tier is what is left out.
     const QString text = u"02 03 04 06 07 08|07\r\n02 03 04 06 07 09|07\r\n01 05 12 20 02 03|08\r\n"
                          u"02 03 04 06 07 10|07\r\n01 05 12 20 23 31|07\r\n"_s;
     PrizeChecker checker(kReds, kBlue);
@@ -139,23 +139,85 @@ TEST(PrizeChecker, KeepsAtMostTheLimitAndCountsEveryTier)
     EXPECT_EQ(checker.winningBets(), 5u);
     EXPECT_EQ(checker.omittedLines(), 2u);
     EXPECT_EQ(checker.tierCounts(), (prize::TierCounts{1, 0, 0, 0, 1, 3}));
-    const QString all = PrizeChecker::checkBets(kReds, kBlue, text);
-    const QString firstThree = all.section(u"\r\n"_s, 0, 2) + u"\r\n"_s;
     EXPECT_EQ(checker.resultText(),
-              firstThree + u"……本次对奖共 5 注中奖（一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 1 注，"
-                           u"六等奖 3 注），以上只列出前 3 注。\r\n"_s);
+              u"一等奖:01 05 12 20 23 31|07\r\n五等奖:01 05 12 20 02 03|08\r\n六等奖:02 03 04 06 07 08|07\r\n"
+              u"……本次对奖共 5 注中奖（一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 1 注，"
+              u"六等奖 3 注），以上按奖级从高到低只列出 3 注。\r\n"_s);
     EXPECT_EQ(checker.summary(), u"本次对奖共检查 5 注，5 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，"
                                  u"四等奖 0 注，五等奖 1 注，六等奖 3 注。"_s);
 
+    // Without a limit the lines keep the order of the bets.
+    PrizeChecker all(kReds, kBlue);
+    all.checkText(text);
+    EXPECT_TRUE(QString::fromUtf8(all.results()).startsWith(u"六等奖:02 03 04 06 07 08|07\r\n"_s));
     PrizeChecker exact(kReds, kBlue);
     exact.setResultLineLimit(5);
     exact.checkText(text);
-    EXPECT_EQ(exact.resultText(), all); // nothing left out: no note
+    EXPECT_EQ(exact.omittedLines(), 0u);
+    EXPECT_FALSE(exact.resultText().contains(u"……"_s)); // nothing left out: no note
+
+    // Tiers 1 and 2 are listed whatever the limit; lower tiers only in the room left.
+    PrizeChecker jackpots(kReds, kBlue);
+    jackpots.setResultLineLimit(1);
+    jackpots.checkText(u"02 03 04 06 07 08|07\r\n01 05 12 20 23 31|08\r\n01 05 12 20 23 31|07\r\n"
+                       u"01 05 12 20 23 02|07\r\n"_s);
+    EXPECT_EQ(QString::fromUtf8(jackpots.results()),
+              u"一等奖:01 05 12 20 23 31|07\r\n二等奖:01 05 12 20 23 31|08\r\n"_s);
+    EXPECT_EQ(jackpots.listedLines(), 2u);
+    EXPECT_EQ(jackpots.omittedLines(), 2u);
 
     PrizeChecker none(kReds, kBlue);
     none.checkText(u"02 03 04 06 07 08|09\r\n标题\r\n"_s);
     EXPECT_TRUE(none.resultText().isEmpty());
     EXPECT_EQ(none.summary(), u"本次对奖共检查 1 注，没有中奖的投注。"_s);
+}
+
+TEST(PrizeChecker, MoneySummaryCountsFixedPrizesAndNamesTheFloatingTiers)
+{
+    EXPECT_EQ(prize::moneySummary({1, 2, 3, 4, 5, 6}),
+              u"奖金合计：固定奖金 9,880 元（三等奖 3 注×3,000 元，四等奖 4 注×200 元，五等奖 5 注×10 元，"
+              u"六等奖 6 注×5 元）；一等奖 1 注、二等奖 2 注为浮动奖金，未计入。"_s);
+    EXPECT_EQ(prize::grouped(0), u"0"_s);
+    EXPECT_EQ(prize::grouped(999), u"999"_s);
+    EXPECT_EQ(prize::grouped(1000), u"1,000"_s);
+    EXPECT_EQ(prize::grouped(17721088), u"17,721,088"_s);
+}
+
+TEST(PrizeChecker, ThePlanLineFastPathReadsAsTheGeneralReader)
+{
+    // Lines of the program's own length: well formed, and every way of falling just short of the form.
+    const char* lines[] = {
+        "01 05 12 20 23 31|07", "31 23 20 12 05 01|07", "01 05 12 20 23 02|08", "02 03 04 06 07 08|07",
+        "00 05 12 20 23 31|07", "01 05 12 20 23 34|07", "01 05 12 20 23 23|07", "01 05 12 20 2a 31|07",
+        "01,05,12,20,23,31|07", "01 05 12 20 23 31+07", "01 05 12 20 23 31| 7", "01 05 12 20 23 31|7 ",
+        "01 05 12 20 23 31|ab", "01 05 12 20 23 31,07", " 1  5 12 20 23 31|07", "01 05 12 20 23 31|99",
+    };
+    PrizeChecker general(kReds, kBlue);
+    QByteArray crlf;
+    QByteArray lf;
+    for (const char* line : lines) {
+        general.checkLine(line);
+        crlf += QByteArray(line) + "\r\n";
+        lf += QByteArray(line) + "\n";
+    }
+    for (const QByteArray& text : {crlf, lf}) {
+        for (std::size_t piece :
+             {std::size_t(1), std::size_t(7), std::size_t(21), std::size_t(22), std::size_t(4096)}) {
+            SCOPED_TRACE(piece);
+            PrizeChecker fast(kReds, kBlue);
+            for (std::size_t at = 0; at < static_cast<std::size_t>(text.size()); at += piece)
+                fast.feed(std::string_view(text.constData() + at,
+                                           std::min(piece, static_cast<std::size_t>(text.size()) - at)));
+            fast.finish();
+            EXPECT_EQ(fast.results(), general.results());
+            EXPECT_EQ(fast.betLines(), general.betLines());
+            EXPECT_EQ(fast.tierCounts(), general.tierCounts());
+        }
+    }
+    // A drawn blue not of two bytes is never hit, on either path.
+    PrizeChecker oneByte(kReds, u"7"_s);
+    oneByte.checkText(QString::fromLatin1(crlf));
+    EXPECT_EQ(oneByte.tierCounts()[0], 0u);
 }
 
 TEST(PrizeChecker, OddTextIsCheckedLineByLine)

@@ -17,7 +17,9 @@
 #include "core/numbers/PlanBets.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/Job.h"
+#include "gui/app/PictureButton.h"
 #include "gui/casting/CastingPage.h"
+#include "gui/draws/AnalysisPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/numbers/BetsController.h"
 #include "gui/plans/PlansController.h"
@@ -96,6 +98,8 @@ TEST(ClosingDuringJobs, SavingTheLargestListIsRolledBack)
     ASSERT_TRUE(progressed.wait(60000));
 
     EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
+    ASSERT_EQ(f.prompter.asked.size(), 1);
+    EXPECT_EQ(f.prompter.asked[0], u"方案还在保存中，现在退出，这次保存将被放弃。\n是否确定退出吗?"_s);
     EXPECT_FALSE(reported) << "a cancelled save reports nothing";
     const PlanDbState db = planDbState(f.root.paths);
     EXPECT_TRUE(db.intact);
@@ -142,6 +146,39 @@ TEST(ClosingDuringJobs, CheckingTheLargestPlanEndsAtOnceAndKeepsThePlan)
     EXPECT_TRUE(planDbState(f.root.paths).intact);
     plans::PlanStore store(f.root.paths, QDateTime(QDate(2026, 8, 21), QTime(9, 0)));
     EXPECT_EQ(valueOf(store.planResultBytes(QString::number(id))), static_cast<qint64>(largest.utf8Size()));
+}
+
+/// A data root holding the largest list as plan 1 and the real history.
+struct LargestPlanWindow : BetsWindow
+{
+    LargestPlanWindow()
+    {
+        plans::PlanStore store(root.paths, context->now());
+        const auto largest =
+            numbers::BetCost::expandAndPrice(testsupport::ballList(33), testsupport::ballList(16)).bets;
+        stored = isOk(numbers::insertPlanWithBets(store, planFor(u"2026097"_s), largest));
+        window->setFeaturesEnabled(true);
+    }
+    bool stored = false;
+};
+
+TEST(ClosingDuringJobs, BacktestOfTheLargestPlanEndsAtOnce)
+{
+    LargestPlanWindow f;
+    ASSERT_TRUE(f.stored);
+    f.find<QAbstractButton>(u"s_zsfxButton"_s)->click();
+    auto* page = f.window->analysisPage();
+    page->sourceCombo()->setCurrentIndex(1);
+    auto* job = page->findChild<gui::Job*>(u"backtestJob"_s);
+    ASSERT_NE(job, nullptr);
+    QSignalSpy progressed(job, &gui::Job::progressed);
+    page->backtestButton()->click();
+    ASSERT_TRUE(page->cancelBacktestButton()->isEnabled());
+    // The bar moves while the plan is still being read.
+    ASSERT_TRUE(progressed.wait(60000));
+    ASSERT_TRUE(job->isRunning());
+    EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
+    EXPECT_EQ(f.prompter.asked, QStringList{u"是否确定退出吗?"_s});
 }
 
 TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)

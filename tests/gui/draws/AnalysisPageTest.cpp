@@ -14,6 +14,7 @@
 #include "core/numbers/NumberOmission.h"
 #include "core/prize/Backtest.h"
 #include "gui/GuiFixtures.h"
+#include "gui/app/Job.h"
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/draws/AnalysisPage.h"
@@ -181,4 +182,33 @@ TEST(AnalysisPage, BacktestsASavedPlanInTheBackground)
     page->sourceCombo()->setCurrentIndex(0);
     f.backtest();
     EXPECT_TRUE(page->backtestBox()->toPlainText().startsWith(u"没有可回测的投注号码"_s));
+}
+
+TEST(AnalysisPage, ABacktestCanBeCancelledAndRunAgain)
+{
+    AnalysisFixture f;
+    const auto newest = f.history.last();
+    ASSERT_TRUE(isOk(f.context->planStore().insertPlan(
+        {0, u"针对2026100期预测方案"_s, u"2026-8-21-9:0:0"_s, u"2026100"_s, 3, newest.hong + u'|' + newest.lan})));
+    f.openPage();
+    auto* page = f.page();
+    page->sourceCombo()->setCurrentIndex(1);
+    EXPECT_FALSE(page->cancelBacktestButton()->isEnabled());
+    auto* job = page->findChild<gui::Job*>(u"backtestJob"_s);
+    ASSERT_NE(job, nullptr);
+    QSignalSpy finished(job, &gui::Job::finished);
+    page->backtestButton()->click();
+    EXPECT_TRUE(page->cancelBacktestButton()->isEnabled());
+    page->cancelBacktestButton()->click();
+    if (finished.isEmpty()) {
+        ASSERT_TRUE(finished.wait(60000));
+    }
+    EXPECT_TRUE(finished.first().first().toBool()) << "the run was dropped";
+    EXPECT_EQ(page->backtestBox()->toPlainText(), u"回测已取消。"_s);
+    EXPECT_TRUE(page->backtestButton()->isEnabled());
+    EXPECT_FALSE(page->cancelBacktestButton()->isEnabled());
+
+    f.backtest();
+    EXPECT_TRUE(page->backtestBox()->toPlainText().contains(u"回报率(只计固定奖金):"_s));
+    EXPECT_FALSE(page->cancelBacktestButton()->isEnabled());
 }

@@ -14,6 +14,7 @@
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
 #include "gui/GuiFixtures.h"
+#include "gui/app/Job.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/numbers/BetListView.h"
 #include "gui/plans/PlansController.h"
@@ -81,6 +82,15 @@ struct PlansFixture : testsupport::MainWindowFixture
         find<QAbstractButton>(button)->click();
         EXPECT_EQ(prompter.asked, QStringList{question});
         EXPECT_EQ(prompter.captions, QStringList{caption});
+        // A delete runs as a job: the list changes when it has ended.
+        gui::Job* job = window->plansController()->deleteJob();
+        EXPECT_EQ(job->isRunning(), answer);
+        EXPECT_EQ(find<QAbstractButton>(button)->isEnabled(), !answer);
+        if (job->isRunning()) {
+            QSignalSpy finished(job, &gui::Job::finished);
+            ASSERT_TRUE(finished.wait(60000));
+        }
+        EXPECT_TRUE(find<QAbstractButton>(button)->isEnabled());
     }
     void deleteAnswering(bool answer)
     {

@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "core/prize/PrizeChecker.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/PageControl.h"
+#include "gui/plans/PlansController.h"
 #include "gui/prize/PrizeController.h"
 #include "support/ResultCheck.h"
 
@@ -134,18 +136,23 @@ TEST(PrizeController, AppendsTheWinningBetsOnEveryCheck)
     PrizeFixture::step(f.plans());
     f.results()->setPlainText(u"上次结果\n"_s);
 
-    // The drawn numbers themselves win the first prize, listed once.
+    // The drawn numbers themselves win the first prize, listed once, under a heading that names the plan,
+    // the draw and the time, and followed by what the check came to.
     f.check();
-    const QString once = u"一等奖:"_s + winner + u'\n';
+    const QString heading = u"【对奖】针对2014035期预测方案，第"_s + draw.qihao + u"期（"_s + winner + u"），"_s +
+                            f.context->now().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u'\n';
+    const QString summary = u"本次对奖共检查 1 注，1 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，"
+                            u"五等奖 0 注，六等奖 0 注。"_s;
+    const QString money = u"奖金合计：固定奖金 0 元（三等奖 0 注×3,000 元，四等奖 0 注×200 元，五等奖 0 注×10 元，"
+                          u"六等奖 0 注×5 元）；一等奖 1 注、二等奖 0 注为浮动奖金，未计入。\n"_s;
+    const QString once = u"\n"_s + heading + u"一等奖:"_s + winner + u'\n' + summary + u'\n' + money;
     EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once);
-    EXPECT_EQ(f.context->statusTitle().text(),
-              u"本次对奖共检查 1 注，1 注中奖：一等奖 1 注，二等奖 0 注，三等奖 0 注，四等奖 0 注，五等奖 0 注，"
-              u"六等奖 0 注。"_s);
+    EXPECT_EQ(f.context->statusTitle().text(), summary);
     f.check();
     EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once);
     EXPECT_TRUE(f.prompter.messages.isEmpty());
 
-    // A check that wins nothing appends nothing and says so.
+    // A check of typed bets that win nothing: its heading and that nothing won.
     QStringList missing;
     for (int n = 1; missing.size() < 6; ++n) {
         const QString red = u"%1"_s.arg(n, 2, 10, QLatin1Char('0'));
@@ -153,8 +160,12 @@ TEST(PrizeController, AppendsTheWinningBetsOnEveryCheck)
             missing << red;
     }
     f.bets()->setPlainText(u"标题\n"_s + missing.join(u' ') + (draw.lan == u"01"_s ? u"|02\n"_s : u"|01\n"_s));
+    f.bets()->document()->setModified(true); // as typing leaves it
     f.check();
-    EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once);
+    EXPECT_EQ(f.results()->toPlainText(), u"上次结果\n"_s + once + once + u"\n【对奖】输入的投注，第"_s + draw.qihao +
+                                              u"期（"_s + winner + u"），"_s +
+                                              f.context->now().toString(u"yyyy-MM-dd HH:mm:ss"_s) +
+                                              u"\n本次对奖共检查 1 注，没有中奖的投注。\n"_s);
     EXPECT_EQ(f.context->statusTitle().text(), u"本次对奖共检查 1 注，没有中奖的投注。"_s);
 }
 
@@ -207,7 +218,10 @@ TEST(PrizeController, ChecksAPlanTooLargeForTheBoxFromTheStore)
     f.check();
     const QString expected = prize::PrizeChecker::checkBets(draw.hong, draw.lan, text);
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(f.results()->toPlainText(), QString(expected).replace(u"\r\n"_s, u"\n"_s));
+    EXPECT_TRUE(f.results()->toPlainText().startsWith(u"【对奖】针对2014035期预测方案，第"_s + draw.qihao));
+    EXPECT_TRUE(f.results()->toPlainText().contains(u'\n' + QString(expected).replace(u"\r\n"_s, u"\n"_s) +
+                                                    u"本次对奖共检查 11 注，11 注中奖"_s))
+        << f.results()->toPlainText().left(2000).toStdString();
 
     // Back to the heading: the box is editable again and empty.
     PrizeFixture::step(f.plans(), Qt::Key_Up);
@@ -240,8 +254,10 @@ TEST(PrizeController, DeletedPlansLeaveTheListAndTheBetsBox)
         ASSERT_EQ(rows.size(), 1);
         list->setCurrentItem(rows.first());
         f.prompter.answers = {true};
+        QSignalSpy deleted(f.window->plansController(), &gui::PlansController::plansDeleted);
         f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
-        EXPECT_EQ(f.bets()->toPlainText().isEmpty(), c.deleteShown); // at once, before the page is opened
+        ASSERT_TRUE(deleted.wait(60000));                            // the delete runs as a job
+        EXPECT_EQ(f.bets()->toPlainText().isEmpty(), c.deleteShown); // when it ends, before the page is opened
         f.openPage();
 
         ASSERT_EQ(f.plans()->count(), 2);
