@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "core/common/HttpFetch.h"
+
 namespace draws {
 
 PackageDownload::PackageDownload(int transferTimeoutMs, QObject* parent)
@@ -37,7 +39,12 @@ void PackageDownload::start(const QUrl& url, const QString& savePath)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MAX_REDIRECTS + 1);
+    m_redirects = 0;
+    m_url = url;
     m_reply = m_manager.get(request);
+    connect(m_reply, &QNetworkReply::redirected, this, &PackageDownload::onRedirected);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
@@ -54,12 +61,29 @@ void PackageDownload::cutOff(const QString& why)
         m_reply->abort();
 }
 
+void PackageDownload::onRedirected(const QUrl& target)
+{
+    if (!m_reply)
+        return;
+    const QUrl next = m_url.resolved(target);
+    if (++m_redirects > MAX_REDIRECTS) {
+        cutOff(QStringLiteral("转向次数过多（超过 %1 次）").arg(MAX_REDIRECTS));
+        return;
+    }
+    if (!common::isRedirectAllowed(m_url, next, true)) {
+        cutOff(QStringLiteral("服务器转向了不能下载的地址：%1").arg(next.toString(QUrl::FullyEncoded).left(120)));
+        return;
+    }
+    m_url = next;
+    emit m_reply->redirectAllowed();
+}
+
 void PackageDownload::checkDeadline()
 {
     if (!m_reply)
         return;
     const qint64 paced = m_sizeAnnounced ? m_announced : m_received;
-    const qint64 allowedMs = m_deadlineBaseMs + paced * 1000 / MIN_RATE_BYTES_PER_S;
+    const qint64 allowedMs = qMin<qint64>(m_deadlineBaseMs + paced * 1000 / MIN_RATE_BYTES_PER_S, m_maxDeadlineMs);
     if (m_clock.elapsed() > allowedMs)
         cutOff(QStringLiteral("下载超时（%1 秒内只收到 %2 字节）").arg(m_clock.elapsed() / 1000).arg(m_received));
 }
@@ -131,6 +155,7 @@ PackageDownload::Fetched PackageDownload::fetch(const QUrl& url, const QString& 
 {
     PackageDownload download(limits.transferTimeoutMs);
     download.setDeadlineBaseMs(limits.deadlineBaseMs);
+    download.setMaxDeadlineMs(limits.maxDeadlineMs);
     QEventLoop loop;
     Fetched fetched;
     bool finished = false;
