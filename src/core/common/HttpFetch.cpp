@@ -1,5 +1,6 @@
 #include "core/common/HttpFetch.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,56 +21,44 @@ bool isRedirectAllowed(const QUrl& from, const QUrl& to, bool otherHosts)
     return to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && port(to) == port(from);
 }
 
-HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
-                  const std::atomic<bool>* cancel)
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+namespace {
+
+/// One request without following redirects, within `deadline`.
+HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
+                  const QDeadlineTimer& deadline, const std::atomic<bool>* cancel, QUrl& location)
 {
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(limits.idleTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    // Qt's own count is one above ours, so the refusal of one too many is always ours (and says where to).
-    request.setMaximumRedirectsAllowed(limits.maxRedirects + 1);
+    // Redirects are followed by the caller, one request each, so every one of them is checked and counted.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     HttpOutcome stopped = HttpOutcome::Answered;
-    bool aborted = false;
     const auto abortWith = [&](HttpOutcome why) {
-        if (!aborted)
+        if (stopped == HttpOutcome::Answered)
             stopped = why;
-        aborted = true;
         reply->abort();
     };
 
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    int redirects = 0;
-    QUrl current = url;
-    QUrl refusedRedirect;
-    int redirectStatus = 0;
-    QObject::connect(reply.get(), &QNetworkReply::redirected, reply.get(), [&](const QUrl& target) {
-        const QUrl next = current.resolved(target);
-        if (++redirects > limits.maxRedirects || !isRedirectAllowed(current, next, limits.redirectsToOtherHosts)) {
-            refusedRedirect = next;
-            redirectStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (redirectStatus == 0)
-                redirectStatus = 302;
-            abortWith(HttpOutcome::Answered);
-            return;
-        }
-        current = next;
-        emit reply->redirectAllowed();
-    });
     // An announced length over the limit is refused before the body comes; a body without one is
     // counted as it arrives.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
         if (received > limits.maxBytes || total > limits.maxBytes)
             abortWith(HttpOutcome::TooLarge);
     });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
-    deadline.start(limits.deadlineMs);
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
+    deadlineTimer.start(static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0)));
     QTimer cancelPoll;
     if (cancel) {
         QObject::connect(&cancelPoll, &QTimer::timeout, reply.get(), [&] {
@@ -80,18 +69,12 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     }
     if (!reply->isFinished())
         loop.exec();
-    deadline.stop();
+    deadlineTimer.stop();
     cancelPoll.stop();
 
     HttpReply result;
-    if (aborted && stopped != HttpOutcome::Answered) {
+    if (stopped != HttpOutcome::Answered) {
         result.outcome = stopped;
-        return result;
-    }
-    if (!refusedRedirect.isEmpty() || redirectStatus != 0) {
-        result.status = redirectStatus;
-        result.refusedRedirect = refusedRedirect;
-        result.outcome = HttpOutcome::Answered;
         return result;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -100,13 +83,15 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     const bool whole = error == QNetworkReply::NoError || (status != 0 && error >= QNetworkReply::ContentAccessDenied &&
                                                            error <= QNetworkReply::UnknownServerError);
     if (!whole) {
-        const bool dropped = status != 0 || error == QNetworkReply::RemoteHostClosedError ||
-                             error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ProtocolUnknownError;
+        const bool dropped =
+            status != 0 || error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::ProtocolFailure;
         result.outcome = dropped ? HttpOutcome::Dropped : HttpOutcome::NoAnswer;
         return result;
     }
     if (status == 0)
         return result;
+    if (isRedirectStatus(status) && reply->hasRawHeader("Location"))
+        location = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
     result.body = reply->read(limits.maxBytes + 1);
     if (result.body.size() > limits.maxBytes) {
         result.body.clear();
@@ -116,6 +101,28 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     result.status = status;
     result.outcome = HttpOutcome::Answered;
     return result;
+}
+
+} // namespace
+
+HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
+                  const std::atomic<bool>* cancel)
+{
+    // One deadline for the whole exchange, redirects included.
+    const QDeadlineTimer deadline(limits.deadlineMs);
+    QUrl current = url;
+    for (int redirects = 0;; ++redirects) {
+        QUrl location;
+        HttpReply reply = getOnce(manager, current, headers, limits, deadline, cancel, location);
+        if (reply.outcome != HttpOutcome::Answered || !isRedirectStatus(reply.status) || location.isEmpty())
+            return reply;
+        if (redirects >= limits.maxRedirects || !isRedirectAllowed(current, location, limits.redirectsToOtherHosts)) {
+            reply.body.clear();
+            reply.refusedRedirect = location;
+            return reply;
+        }
+        current = location;
+    }
 }
 
 } // namespace common

@@ -56,6 +56,9 @@ struct HttpLimits
 /// host and port unless `otherHosts`.
 bool isRedirectAllowed(const QUrl& from, const QUrl& to, bool otherHosts);
 
+/// True for the statuses that redirect a GET: 301, 302, 303, 307, 308.
+bool isRedirectStatus(int status);
+
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 /// A blocking GET for worker threads: runs a local event loop on the calling thread until the reply has

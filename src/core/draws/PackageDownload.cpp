@@ -37,17 +37,8 @@ void PackageDownload::start(const QUrl& url, const QString& savePath)
         emit transferEvent(Finished, 0);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MAX_REDIRECTS + 1);
     m_redirects = 0;
-    m_url = url;
-    m_reply = m_manager.get(request);
-    connect(m_reply, &QNetworkReply::redirected, this, &PackageDownload::onRedirected);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
+    get(url);
     m_clock.start();
     m_deadlineTimer.start();
     emit transferEvent(Started, 0);
@@ -61,21 +52,35 @@ void PackageDownload::cutOff(const QString& why)
         m_reply->abort();
 }
 
-void PackageDownload::onRedirected(const QUrl& target)
+void PackageDownload::get(const QUrl& url)
 {
-    if (!m_reply)
-        return;
-    const QUrl next = m_url.resolved(target);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    // Redirects are followed here, one request each, so every one of them is checked and counted.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_url = url;
+    m_reply = m_manager.get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
+}
+
+bool PackageDownload::followRedirect(QNetworkReply* reply, int status)
+{
+    if (!common::isRedirectStatus(status) || !reply->hasRawHeader("Location") || !m_failure.isEmpty())
+        return false;
+    const QUrl next = m_url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
     if (++m_redirects > MAX_REDIRECTS) {
-        cutOff(QStringLiteral("转向次数过多（超过 %1 次）").arg(MAX_REDIRECTS));
-        return;
+        m_failure = QStringLiteral("转向次数过多（超过 %1 次）").arg(MAX_REDIRECTS);
+        return false;
     }
     if (!common::isRedirectAllowed(m_url, next, true)) {
-        cutOff(QStringLiteral("服务器转向了不能下载的地址：%1").arg(next.toString(QUrl::FullyEncoded).left(120)));
-        return;
+        m_failure = QStringLiteral("服务器转向了不能下载的地址：%1").arg(next.toString(QUrl::FullyEncoded).left(120));
+        return false;
     }
-    m_url = next;
-    emit m_reply->redirectAllowed();
+    reply->deleteLater();
+    get(next); // the deadline goes on from the first request
+    return true;
 }
 
 void PackageDownload::checkDeadline()
@@ -133,8 +138,10 @@ void PackageDownload::onFinished()
     if (m_failure.isEmpty())
         onReadyRead();
     m_reply = nullptr;
-    m_deadlineTimer.stop();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (followRedirect(reply, status))
+        return;
+    m_deadlineTimer.stop();
     const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && m_failure.isEmpty();
     if (!ok && m_failure.isEmpty())
         m_failure =

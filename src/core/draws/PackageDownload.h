@@ -95,7 +95,10 @@ private:
     void onMetaData();
     void onReadyRead();
     void onFinished();
-    void onRedirected(const QUrl& target);
+    void get(const QUrl& url);
+    /// Follows a redirect answer with a new request; false when `reply` is no redirect or the redirect is
+    /// refused (failure() then says why).
+    bool followRedirect(QNetworkReply* reply, int status);
     void checkDeadline();
     void cutOff(const QString& why);
 

@@ -59,7 +59,9 @@ struct OnlineUpdateTest : ::testing::Test
     draws::DrawRecord run(const QDate& today,
                           common::HttpLimits limits = {5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES})
     {
-        http.start();
+        if (!httpStarted) // a test may run several updates against the same site
+            http.start();
+        httpStarted = true;
         draws::DrawStore store(root.paths);
         EXPECT_TRUE(isOk(store.readLatest()));
         draws::OnlineUpdate update(root.paths, http.url(), today);
@@ -80,6 +82,7 @@ struct OnlineUpdateTest : ::testing::Test
     draws::OnlineUpdate::End end = draws::OnlineUpdate::End::Cancelled;
     QString message;
     QStringList fetched;
+    bool httpStarted = false;
 };
 
 /// Stored draws compared with the real history: same issues, dates and numbers, in the same order.
@@ -409,10 +412,10 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
          },
          End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
         {"302 to another host",
-         [](httplib::Server& server, const std::string& p, const QString& url) {
-             const std::string other =
-                 QString(url).replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost")).toStdString() + p;
-             server.Get(p, [other](const httplib::Request&, httplib::Response& res) { res.set_redirect(other, 302); });
+         [](httplib::Server& server, const std::string& p, const QString&) {
+             server.Get(p, [p](const httplib::Request& req, httplib::Response& res) {
+                 res.set_redirect("http://localhost:" + std::to_string(req.local_port) + p, 302);
+             });
          },
          End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 http://localhost:"), true},
         {"three redirects on the same host", redirectChain(3, QStringLiteral("2026061")), End::UpToDate, all, {}},
@@ -489,10 +492,10 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         QList<draws::DrawRecord> expected = real;
         if (c.rows == all - 1)
             expected.removeAt(kept);
-        expectRealHistory(rows, qMin(rows.size(), kept));
         for (qsizetype i = 0; i < rows.size(); ++i) {
             ASSERT_EQ(rows[i].qihao, expected[i].qihao);
             ASSERT_EQ(rows[i].hong, expected[i].hong);
+            ASSERT_EQ(rows[i].riqi, expected[i].riqi);
         }
         EXPECT_EQ(update.missingIssues(), c.rows == all - 1 ? QStringList{QStringLiteral("2026061")} : QStringList{});
     }
