@@ -164,7 +164,7 @@ TEST(ResultsPage, ReadsTheIssueThePageNames)
 
 TEST(ResultsPage, TheNumbersAreThoseOfTheAskedIssuesBlock)
 {
-    const auto part = [](const char* issue, const char* date, const QString& block) {
+    const auto part = [](const char* issue, const char* date, const QString& block) -> QString {
         return QStringLiteral("<h2>第%1期</h2><p>开奖日期：%2 兑奖截止日期：2026年9月1日</p>")
                    .arg(QString::fromLatin1(issue), QString::fromUtf8(date)) +
                block;
