@@ -147,8 +147,11 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_FALSE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
-    const QString firstPage = QStringLiteral("/shtml/ssq/26001.shtml");
+    // The issue after the package's newest is asked for first; with it and the next ones missing, nothing
+    // is skipped.
+    const QString firstPage = QStringLiteral("/shtml/ssq/03031.shtml");
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
+    EXPECT_FALSE(http.paths().contains(QStringLiteral("/shtml/ssq/04001.shtml")));
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
     ASSERT_FALSE(downloadProgress.isEmpty());
