@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -74,6 +75,8 @@ void DrawsUpdateCommand::declare(ArgParser& parser) const
 {
     parser.option(QStringLiteral("--today"), QStringLiteral("YYYY-MM-DD"),
                   QStringLiteral("the date taken as today (default: the clock's)"));
+    parser.option(QStringLiteral("--wait-locked"), QStringLiteral("SECONDS"),
+                  QStringLiteral("how long to wait for a draw database another program holds locked (default 60)"));
 }
 
 QString DrawsUpdateCommand::description() const
@@ -82,16 +85,21 @@ QString DrawsUpdateCommand::description() const
         "Brings the draw database (SqlData/ssq.db under the data root) up to date, as the program does at\n"
         "start:\n"
         "  1. When the database is missing or unreadable, the draw package is downloaded from the product\n"
-        "     site (--product-url + /ssqdata/ssq.zip) and installed.\n"
+        "     site (--product-url + /ssqdata/ssq.zip) and installed. A database another program holds\n"
+        "     locked is waited for (--wait-locked) and never replaced.\n"
         "  2. Then every newer draw is fetched from its results page on the results site (--results-url +\n"
-        "     /shtml/ssq/NNNNN.shtml), issue by issue. Across a change of year nothing is skipped: when a\n"
-        "     page of an earlier year is missing, that year is complete and the next one starts at 001.\n"
-        "     The missing page of the current year ends the update.\n"
-        "A page is stored only when it names the issue asked for, its draw date lies after the newest\n"
-        "stored draw and not after today, and its numbers are six different reds 01-33 and a blue 01-16.\n"
+        "     /shtml/ssq/NNNNN.shtml), issue by issue. After a year's last draw day the next year starts at\n"
+        "     001. A page that is not there (404, 410, a placeholder) is not published yet, unless one of\n"
+        "     the next three issues is: then the later draws are saved, the missing issue is named, and\n"
+        "     every later update asks for it again and saves it in its place. Any other answer (403, 429,\n"
+        "     5xx, 304, a redirect to another site) stops the update; the next one starts at the same issue.\n"
+        "A page is saved only with the asked issue's draw: its draw date a draw day of the issue's year,\n"
+        "after the draw before it and at most 60 days after it, not after today, and six different reds\n"
+        "01-33 and a blue 01-16 that are not those of a saved draw.\n"
         "Prints one line per saved draw (\"issue date reds|blue\") and a closing summary. Exits 1 with the\n"
-        "reason when a site cannot be reached or a page is refused; draws saved before stay saved.\n"
-        "Without a network, \"draws import --builtin\" installs the history the program carries.");
+        "reason when a site cannot be reached, answers with an error or a page is refused; draws saved\n"
+        "before stay saved. Without a network, \"draws import --builtin\" installs the history the program\n"
+        "carries.");
 }
 
 int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
@@ -103,8 +111,34 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
             return usageError(context, QStringLiteral("--today needs a date YYYY-MM-DD, not \"%1\"")
                                            .arg(args.value(QStringLiteral("--today"))));
     }
+    int waitLockedMs = 60000;
+    if (args.has(QStringLiteral("--wait-locked"))) {
+        bool ok = false;
+        const double seconds = args.value(QStringLiteral("--wait-locked")).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            return usageError(context, QStringLiteral("--wait-locked needs a number of seconds, not \"%1\"")
+                                           .arg(args.value(QStringLiteral("--wait-locked"))));
+        waitLockedMs = static_cast<int>(seconds * 1000);
+    }
     const app::AppPaths paths = context.paths();
+    // A database another program holds locked is busy, not broken: it is waited for, never replaced. The
+    // first look is short, so the wait is announced at once.
+    draws::DrawStore::setBusyTimeoutMs(std::clamp(waitLockedMs, 1, 250));
+    QElapsedTimer waiting;
+    waiting.start();
     draws::DrawStore store(paths, today);
+    if (store.freshness() == draws::Freshness::Busy && waiting.elapsed() < waitLockedMs) {
+        context.err.line(QStringLiteral("开奖数据库正被其他程序占用，正在等待……"));
+        context.err.flush();
+    }
+    while (store.freshness() == draws::Freshness::Busy && waiting.elapsed() < waitLockedMs) {
+        draws::DrawStore::setBusyTimeoutMs(std::clamp(waitLockedMs - static_cast<int>(waiting.elapsed()), 1, 15000));
+        store = draws::DrawStore(paths, today);
+    }
+    draws::DrawStore::setBusyTimeoutMs(15000);
+    if (store.freshness() == draws::Freshness::Busy)
+        return context.refuse(QStringLiteral("开奖数据库正被其他程序占用，未作任何更改；请关闭占用它的程序后重试：") +
+                              store.databaseFile());
     if (store.needsPackage()) {
         const QString address = context.settings.productAddress(QStringLiteral("/ssqdata/ssq.zip"));
         const QString packageFile = paths.updateDir + address.section(u'/', -1);
@@ -142,13 +176,16 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
             context.err.line(status);
     });
     const auto last = update.run(store.latestDraw());
+    const bool upToDate = update.end() == draws::OnlineUpdate::End::UpToDate;
     if (update.drawsSaved() > 0)
         context.out.line(QStringLiteral("已保存 %1 期新开奖，最新一期 %2").arg(update.drawsSaved()).arg(last.qihao));
-    else
+    else if (upToDate)
         context.out.line(QStringLiteral("没有新的开奖，最新一期 %1").arg(last.qihao));
     reportKeptPlans(context);
-    if (update.end() == draws::OnlineUpdate::End::Refused || update.end() == draws::OnlineUpdate::End::Unreachable)
-        return context.refuse(update.message());
+    if (!upToDate)
+        return context.refuse(update.message().isEmpty() ? QStringLiteral("更新已取消") : update.message());
+    if (!update.message().isEmpty())
+        context.out.line(update.message());
     return EXIT_OK;
 }
 

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "CliRunner.h"
+#include "core/common/GbkText.h"
 #include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
 #include "support/AccessFixtures.h"
 #include "support/DrawFixtures.h"
@@ -167,6 +169,86 @@ TEST_F(DrawsUpdateCommandTest, ImportBuiltinInstallsTheCarriedHistory)
                                     wrong);
         EXPECT_EQ(refused.exitCode, 2);
     }
+}
+
+TEST_F(DrawsUpdateCommandTest, TheExitAndTheMessageSayWhatTheSiteDid)
+{
+    // The history is whole to 2026096 (Thursday 2026-08-20); on Sunday 2026-08-23 the site is asked for
+    // 2026097 and answers as each case says.
+    const auto& real = realDraws();
+    const QString sunday = QStringLiteral("2026-08-23");
+    const std::string placeholder =
+        common::encodeText(QStringLiteral("<h2>双色球第2026097期</h2><p>开奖日期： 兑奖截止日期：</p>"
+                                          "<div class=\"ball_box01\"><ul><li>--</li></ul></div>"),
+                           "GB2312")
+            .toStdString();
+    struct Case
+    {
+        const char* name;
+        int status; ///< 0: the placeholder page
+        int exitCode;
+        QString out;
+        QString err;
+    };
+    const Case cases[] = {
+        {"503", 503, 1, {}, QStringLiteral("开奖网站返回 503，更新已停止，稍后重试\n")},
+        {"403", 403, 1, {}, QStringLiteral("开奖网站返回 403，更新已停止，稍后重试\n")},
+        {"not published yet", 404, 0, QStringLiteral("没有新的开奖，最新一期 2026096\n"), {}},
+        {"a placeholder page", 0, 0, QStringLiteral("没有新的开奖，最新一期 2026096\n"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDataRoot caseRoot;
+        writeDrawDatabase(caseRoot.paths, real);
+        LoopbackHttp site;
+        site.server.Get("/shtml/ssq/26097.shtml",
+                        [status = c.status, placeholder](const httplib::Request&, httplib::Response& res) {
+                            if (status == 0)
+                                res.set_content(placeholder, "text/html");
+                            else
+                                res.status = status;
+                        });
+        site.start();
+        const auto run =
+            runCli({QStringLiteral("--data-dir"), caseRoot.paths.runDir, QStringLiteral("--results-url"), site.url(),
+                    QStringLiteral("draws"), QStringLiteral("update"), QStringLiteral("--today"), sunday});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(QString::fromUtf8(run.out), c.out);
+        EXPECT_EQ(run.errText(), c.err);
+        EXPECT_EQ(site.paths(), QStringList{QStringLiteral("/shtml/ssq/26097.shtml")});
+    }
+
+    // A missing page with a later one published: the later draw is saved and the missing issue named.
+    writeDrawDatabase(root.paths, real.mid(0, real.size() - 2)); // ends at 2026094
+    http.serveResultsPages({real.last()});
+    http.start();
+    const auto gap = runCli(args(QStringLiteral("http://127.0.0.1:9")));
+    EXPECT_EQ(gap.exitCode, 0) << gap.errText().toStdString();
+    EXPECT_EQ(QString::fromUtf8(gap.out),
+              QStringLiteral("2026096 2026-08-20 01 04 16 22 26 31|04\n已保存 1 期新开奖，最新一期 2026096\n"
+                             "开奖网站尚未发布第2026095期，已保存其后各期，下次更新时再取\n"));
+}
+
+TEST_F(DrawsUpdateCommandTest, ALockedDatabaseIsWaitedForAndNeverReplaced)
+{
+    writeDrawDatabase(root.paths, realDraws().mid(0, 100));
+    const QByteArray before = fileBytes(root.drawDatabase());
+    http.serve("/ssqdata/ssq.zip", fileBytes(testDataDir() + QStringLiteral("/access/ssq-small.zip")).toStdString(),
+               "application/zip");
+    http.start();
+    common::SqliteDb other;
+    ASSERT_TRUE(other.open(root.drawDatabase()));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    const auto run = runCli(args(http.url(), {QStringLiteral("--wait-locked"), QStringLiteral("1.5")}));
+    other.exec("ROLLBACK");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errText().startsWith(QStringLiteral("开奖数据库正被其他程序占用，正在等待……\n")))
+        << run.errText().toStdString();
+    EXPECT_TRUE(run.errText().contains(QStringLiteral("开奖数据库正被其他程序占用，未作任何更改")))
+        << run.errText().toStdString();
+    // Neither the package nor a results page was asked for, and the database is as it was.
+    EXPECT_TRUE(http.paths().isEmpty()) << http.paths().join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(root.drawDatabase()), before);
 }
 
 } // namespace

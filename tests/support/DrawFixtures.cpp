@@ -145,4 +145,14 @@ QString integrityOf(const QString& file)
     return q.next() ? q.columnText(0) : db.lastError();
 }
 
+ScopedDrawBusyTimeout::ScopedDrawBusyTimeout(int ms) : m_previous(draws::DrawStore::busyTimeoutMs())
+{
+    draws::DrawStore::setBusyTimeoutMs(ms);
+}
+
+ScopedDrawBusyTimeout::~ScopedDrawBusyTimeout()
+{
+    draws::DrawStore::setBusyTimeoutMs(m_previous);
+}
+
 } // namespace testsupport

@@ -47,6 +47,19 @@ struct TempDataRoot
     QString drawDatabase() const { return paths.sqlDataDir + QStringLiteral("ssq.db"); }
 };
 
+/// Shortens how long draw database connections wait for a lock, for the life of the object.
+class ScopedDrawBusyTimeout
+{
+public:
+    explicit ScopedDrawBusyTimeout(int ms);
+    ~ScopedDrawBusyTimeout();
+    ScopedDrawBusyTimeout(const ScopedDrawBusyTimeout&) = delete;
+    ScopedDrawBusyTimeout& operator=(const ScopedDrawBusyTimeout&) = delete;
+
+private:
+    int m_previous;
+};
+
 /// Every ball from 01 to `top`, two digits each, joined with commas: what the number boxes take.
 QString ballList(int top);
 

@@ -51,6 +51,20 @@ bool isDownloadAddress(const QString& address)
                         [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; });
 }
 
+QString shownVersion(const QString& published)
+{
+    QString shown;
+    for (const QChar c : published) {
+        // Control characters, direction overrides and other format characters, unpaired surrogates and
+        // unassigned code points would show as nothing or rearrange the text around them.
+        if (c.isPrint() && !c.isSurrogate() && c.category() != QChar::Other_Format)
+            shown += c;
+        if (shown.size() == MAX_SHOWN_VERSION_CHARS)
+            break;
+    }
+    return shown;
+}
+
 VersionDecision decideVersion(bool connected, const QByteArray& versionFile, const QString& runningVersion)
 {
     using Kind = VersionDecision::Kind;
@@ -74,7 +88,7 @@ VersionDecision decideVersion(bool connected, const QByteArray& versionFile, con
         return {Kind::UpToDate, {}};
     if (!isDownloadAddress(address))
         return {Kind::RetryTomorrow, {}};
-    return {Kind::Notice, {runningVersion, published, address}};
+    return {Kind::Notice, {runningVersion, shownVersion(published), address}};
 }
 
 QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress)
@@ -86,7 +100,7 @@ QString noticeText(const QString& runningVersion, const QString& publishedVersio
         "       \r\n          <b><a href=\"{3}\" target=\"_blank\">单击这里立即下载使用新版本</a></b>\r\n\r\n"
         "                   青屿软件开发工作室-客服部宣");
     text.replace(QStringLiteral("{1}"), runningVersion);
-    text.replace(QStringLiteral("{2}"), publishedVersion);
+    text.replace(QStringLiteral("{2}"), shownVersion(publishedVersion).toHtmlEscaped());
     text.replace(QStringLiteral("{3}"), downloadAddress);
     return text;
 }

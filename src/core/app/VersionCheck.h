@@ -61,7 +61,14 @@ bool isDownloadAddress(const QString& address);
 /// other than `runningVersion` (byte for byte) counts as new.
 VersionDecision decideVersion(bool connected, const QByteArray& versionFile, const QString& runningVersion);
 
-/// The notice's hypertext with "{1}", "{2}", "{3}" replaced, in that order, by the three texts.
+/// The published version as it may be shown: printable characters only (no control, format or direction
+/// characters), at most MAX_SHOWN_VERSION_CHARS of them.
+inline constexpr int MAX_SHOWN_VERSION_CHARS = 32;
+QString shownVersion(const QString& published);
+
+/// The notice's hypertext with "{1}", "{2}", "{3}" replaced, in that order, by the three texts (the
+/// published version as shownVersion gives it, escaped).
+
 QString noticeText(const QString& runningVersion, const QString& publishedVersion, const QString& downloadAddress);
 
 /// One check as the worker runs it: when connected, fetches the version file and judges it. The fetch

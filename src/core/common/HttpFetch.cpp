@@ -1,5 +1,6 @@
 #include "core/common/HttpFetch.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,13 +10,34 @@
 
 namespace common {
 
-HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
-                  const std::atomic<bool>* cancel)
+bool isRedirectAllowed(const QUrl& from, const QUrl& to, bool otherHosts)
+{
+    const QString scheme = to.scheme().toLower();
+    if (!to.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || to.host().isEmpty())
+        return false;
+    if (otherHosts)
+        return true;
+    const auto port = [](const QUrl& u) { return u.port(u.scheme().toLower() == QStringLiteral("https") ? 443 : 80); };
+    return to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && port(to) == port(from);
+}
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+namespace {
+
+/// One request without following redirects, within `deadline`.
+HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
+                  const QDeadlineTimer& deadline, const std::atomic<bool>* cancel, QUrl& location)
 {
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     request.setTransferTimeout(limits.idleTimeoutMs);
+    // Redirects are followed by the caller, one request each, so every one of them is checked and counted.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     HttpOutcome stopped = HttpOutcome::Answered;
@@ -33,10 +55,10 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
         if (received > limits.maxBytes || total > limits.maxBytes)
             abortWith(HttpOutcome::TooLarge);
     });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
-    deadline.start(limits.deadlineMs);
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
+    deadlineTimer.start(static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0)));
     QTimer cancelPoll;
     if (cancel) {
         QObject::connect(&cancelPoll, &QTimer::timeout, reply.get(), [&] {
@@ -47,7 +69,7 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     }
     if (!reply->isFinished())
         loop.exec();
-    deadline.stop();
+    deadlineTimer.stop();
     cancelPoll.stop();
 
     HttpReply result;
@@ -57,11 +79,19 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // An HTTP error status is still an answer; anything cut off midway is not.
-    const bool whole = reply->error() == QNetworkReply::NoError ||
-                       (status != 0 && reply->error() >= QNetworkReply::ContentAccessDenied &&
-                        reply->error() <= QNetworkReply::UnknownServerError);
-    if (!whole || status == 0)
+    const auto error = reply->error();
+    const bool whole = error == QNetworkReply::NoError || (status != 0 && error >= QNetworkReply::ContentAccessDenied &&
+                                                           error <= QNetworkReply::UnknownServerError);
+    if (!whole) {
+        const bool dropped =
+            status != 0 || error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::ProtocolFailure;
+        result.outcome = dropped ? HttpOutcome::Dropped : HttpOutcome::NoAnswer;
         return result;
+    }
+    if (status == 0)
+        return result;
+    if (isRedirectStatus(status) && reply->hasRawHeader("Location"))
+        location = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
     result.body = reply->read(limits.maxBytes + 1);
     if (result.body.size() > limits.maxBytes) {
         result.body.clear();
@@ -71,6 +101,28 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     result.status = status;
     result.outcome = HttpOutcome::Answered;
     return result;
+}
+
+} // namespace
+
+HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHeaders& headers, const HttpLimits& limits,
+                  const std::atomic<bool>* cancel)
+{
+    // One deadline for the whole exchange, redirects included.
+    const QDeadlineTimer deadline(limits.deadlineMs);
+    QUrl current = url;
+    for (int redirects = 0;; ++redirects) {
+        QUrl location;
+        HttpReply reply = getOnce(manager, current, headers, limits, deadline, cancel, location);
+        if (reply.outcome != HttpOutcome::Answered || !isRedirectStatus(reply.status) || location.isEmpty())
+            return reply;
+        if (redirects >= limits.maxRedirects || !isRedirectAllowed(current, location, limits.redirectsToOtherHosts)) {
+            reply.body.clear();
+            reply.refusedRedirect = location;
+            return reply;
+        }
+        current = location;
+    }
 }
 
 } // namespace common

@@ -1,6 +1,7 @@
 #include "core/draws/DrawStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <QFileInfo>
 
@@ -14,6 +15,8 @@ using common::SqliteDb;
 
 namespace {
 
+std::atomic<int> g_busyTimeoutMs{15000};
+
 // Readers open read-write too: a save cut short by a crash leaves a hot rollback journal, which SQLite
 // rolls back on the first read only on a connection that may write. A read-only connection fails there
 // instead, and the history would be judged broken and downloaded again. (A file the user may not write
@@ -25,7 +28,7 @@ common::Status openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mo
     // A link, folder, FIFO or device is named for what it is; a connection that may write never opens it.
     if (auto refused = common::checkDatabasePath(file, QStringLiteral("开奖数据库")))
         return *refused;
-    if (!db.open(file, mode, 15000))
+    if (!db.open(file, mode, g_busyTimeoutMs.load()))
         return db.error(QStringLiteral("打开开奖数据库失败"));
     return common::Done{};
 }
@@ -85,7 +88,7 @@ Freshness DrawStore::checkFreshness(const QDate& today)
         return Freshness::Missing;
     if (auto read = readLatest(); !read) {
         m_lastError = read.error();
-        return Freshness::Broken;
+        return read.error().code == QStringLiteral("busy") ? Freshness::Busy : Freshness::Broken;
     }
     const QDate drawDate = common::fromOleDate(m_latest.riqi).date();
     const qint64 d = drawDate.daysTo(today);
@@ -202,6 +205,77 @@ common::Result<QList<DrawRecord>> DrawStore::allDraws() const
     if (q.failed())
         return q.error(readFailed());
     return all;
+}
+
+void DrawStore::setBusyTimeoutMs(int ms)
+{
+    g_busyTimeoutMs.store(ms);
+}
+
+int DrawStore::busyTimeoutMs()
+{
+    return g_busyTimeoutMs.load();
+}
+
+DrawStore::AppendOutcome DrawStore::storeDraw(const app::AppPaths& paths, const QString& issue,
+                                              const QDateTime& drawTime, const QString& reds, const QString& blue,
+                                              int idsLeftFree)
+{
+    const QString file = paths.sqlDataDir + QString::fromLatin1(DRAW_DATABASE_FILE);
+    const QString failed = QStringLiteral("第：") + issue + QStringLiteral("数据保存失败！");
+    const QString what = QStringLiteral("保存第") + issue + QStringLiteral("期开奖数据失败");
+    SqliteDb db;
+    if (auto opened = openDatabase(db, file, SqliteDb::Mode::ReadWrite); !opened)
+        return {false, failed + (QFileInfo::exists(file) ? db.lastError() : QStringLiteral("数据库文件不存在")),
+                opened.error()};
+    const auto stored = common::parseDateTimeText(common::drawTimeText(drawTime));
+    common::SqliteTransaction tx(db);
+    if (!tx.isActive())
+        return {false, failed + db.lastError(), tx.error(what)};
+    const auto fail = [&](const common::Error& error) -> AppendOutcome {
+        const QString text = db.lastError();
+        tx.rollback();
+        return {false, failed + text, error};
+    };
+    // The neighbours in issue order: the largest id before the issue and the smallest after it.
+    qint64 previousId = 0;
+    std::optional<qint64> nextId;
+    qint64 lastId = 0;
+    {
+        auto around = db.prepare("SELECT (SELECT MAX(id) FROM ssqtable WHERE qihao < ?1), "
+                                 "(SELECT MIN(id) FROM ssqtable WHERE qihao > ?1), (SELECT MAX(id) FROM ssqtable)");
+        around.bind(1, issue);
+        if (!around.next())
+            return fail(around.error(what));
+        previousId = around.columnInt64(0);
+        if (!around.columnIsNull(1))
+            nextId = around.columnInt64(1);
+        lastId = around.columnInt64(2);
+    }
+    qint64 id = 0;
+    if (!nextId) {
+        id = lastId + 1 + qMax(idsLeftFree, 0);
+    } else if (previousId + 1 < *nextId) {
+        id = previousId + 1;
+    } else {
+        // No free id between the neighbours: every id from the next one on moves up by one, in two steps so
+        // that no two rows ever share an id.
+        id = *nextId;
+        auto negate = db.prepare("UPDATE ssqtable SET id = -id WHERE id >= ?");
+        negate.bind(1, id);
+        if (!negate.run())
+            return fail(negate.error(what));
+        auto shift = db.prepare("UPDATE ssqtable SET id = 1 - id WHERE id < 0");
+        if (!shift.run())
+            return fail(shift.error(what));
+    }
+    auto insert = db.prepare("INSERT INTO ssqtable (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, id).bind(2, issue).bind(3, common::toOleDate(stored.value_or(drawTime))).bind(4, reds).bind(5, blue);
+    if (!insert.run())
+        return fail(insert.error(what));
+    if (!tx.commit())
+        return {false, failed + db.lastError(), tx.error(what)};
+    return {true, QStringLiteral("第：") + issue + QStringLiteral("数据保存成功！"), std::nullopt};
 }
 
 DrawStore::AppendOutcome DrawStore::appendDraw(const app::AppPaths& paths, const QString& issue,

@@ -24,6 +24,7 @@ enum class Freshness
     Current = 0,
     Stale = 1,   ///< a newer draw than the newest row should exist
     Missing = 2, ///< the database file does not exist
+    Busy = 3,    ///< another program holds the database locked: wait and ask again, never replace it
 };
 
 /// File name of the draw database inside sqlDataDir.
@@ -54,12 +55,13 @@ public:
     /// Reads the newest row into latestDraw(); fails on a missing file and an empty table too.
     common::Status readLatest();
 
-    /// Missing when the file is absent; Broken when the newest row cannot be read (lastError() then says
-    /// why); else Stale or Current by the newest draw's weekday and the whole days d from its date to
+    /// Missing when the file is absent; Busy while another connection holds it locked past the busy
+    /// timeout; Broken when the newest row cannot be read for any other reason (lastError() says why for
+    /// both); else Stale or Current by the newest draw's weekday and the whole days d from its date to
     /// `today`: Sunday or Tuesday with d >= 3, Thursday with d >= 4 give Stale; any other case is Current.
     /// Fills latestDraw().
     Freshness checkFreshness(const QDate& today);
-    /// Why the last checkFreshness answered Broken; empty after any other verdict.
+    /// Why the last checkFreshness answered Broken or Busy; empty after any other verdict.
     const std::optional<common::Error>& lastError() const { return m_lastError; }
 
     /// Append up to `count` newest rows (5 when !useCount) to the recent list. Fails when nothing could be read.
@@ -87,6 +89,7 @@ public:
     common::Result<QList<DrawRecord>> allDraws() const;
 
     Freshness freshness() const { return m_freshness; }
+    /// A missing or broken database is replaced by the draw package; a busy one never is.
     bool needsPackage() const { return m_freshness == Freshness::Missing || m_freshness == Freshness::Broken; }
 
     /// The outcome of appendDraw: whether the row was stored, the status line text, and why it was not.
@@ -96,6 +99,19 @@ public:
         QString statusText;
         std::optional<common::Error> error; ///< set when !ok
     };
+
+    /// Stores one draw in its place in issue order, in a transaction on its own connection: after every
+    /// stored draw of a smaller issue and before every one of a larger issue, so readers that order by id
+    /// see the draws in issue order. A draw after the newest takes the id after the largest plus
+    /// `idsLeftFree` (kept for draws still missing before it); a draw that fills a gap takes a free id
+    /// between its neighbours, or the ids from its place on move up by one. The status texts are those of
+    /// appendDraw. The database file must already exist.
+    static AppendOutcome storeDraw(const app::AppPaths& paths, const QString& issue, const QDateTime& drawTime,
+                                   const QString& reds, const QString& blue, int idsLeftFree = 0);
+
+    /// How long every connection of the store waits for a lock another one holds (15 s; tests shorten it).
+    static void setBusyTimeoutMs(int ms);
+    static int busyTimeoutMs();
 
     /// Appends one draw in a transaction on its own connection. The status text is "第：" + issue + "数据保存成功！",
     /// or "第：" + issue + "数据保存失败！" followed by the database's error text. The time is stored as its

@@ -1,12 +1,27 @@
 #include "core/draws/OnlineUpdate.h"
 
 #include <QNetworkAccessManager>
+#include <algorithm>
 
 #include "core/common/OleDateTime.h"
+#include "core/draws/DrawSchedule.h"
 #include "core/draws/DrawStore.h"
-#include "core/draws/ResultsPage.h"
+#include "core/draws/NewDrawCheck.h"
 
 namespace draws {
+
+namespace {
+
+QDate dateOf(const DrawRecord& draw)
+{
+    return common::fromOleDate(draw.riqi).date();
+}
+
+/// The longest run of issues looked for between two stored draws: no real gap comes near it, and a
+/// history with a hole of months is not filled page by page on every run.
+constexpr int kLongestGap = 30;
+
+} // namespace
 
 OnlineUpdate::OnlineUpdate(app::AppPaths paths, QString resultsUrl, QDate today)
     : m_paths(std::move(paths)), m_resultsUrl(std::move(resultsUrl)), m_today(today)
@@ -20,97 +35,220 @@ void OnlineUpdate::stop(End end, const QString& reason, const QString& message)
     m_message = message;
 }
 
+QStringList OnlineUpdate::gapsInHistory() const
+{
+    // Issues follow one another within a year, and a year goes on to the next one's 001 after its last
+    // draw day: any issue the schedule puts between two stored draws is missing. Its draw day is not known
+    // (breaks shift them), so the walk assumes the earliest: a later draw day never crosses a year's end
+    // sooner.
+    QStringList gaps;
+    for (qsizetype k = 1; k < m_history.size(); ++k) {
+        const DrawRecord& before = m_history[k - 1];
+        const QString& after = m_history[k].qihao;
+        QDate day = dateOf(before);
+        auto issue = schedule::issueAfter(before.qihao, day);
+        for (int n = 0; issue && *issue < after && n < kLongestGap; ++n) {
+            gaps << *issue;
+            day = schedule::nextDrawDayAfter(day);
+            issue = schedule::issueAfter(*issue, day);
+        }
+    }
+    return gaps;
+}
+
+OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QString& issue, FetchedDraw& draw)
+{
+    if (m_cancel && m_cancel->load()) {
+        stop(End::Cancelled, QStringLiteral("cancelled"));
+        return Page::Stopped;
+    }
+    if (m_fetching)
+        m_fetching(issue);
+    const common::HttpHeaders headers{{"User-Agent", RESULTS_USER_AGENT}};
+    const auto reply =
+        common::httpGet(manager, QUrl(resultsPageAddress(m_resultsUrl, issue)), headers, m_limits, m_cancel);
+    const QString site = QStringLiteral("开奖网站（%1）").arg(m_resultsUrl);
+    const QString later = QStringLiteral("，更新已停止，稍后重试");
+    switch (reply.outcome) {
+    case common::HttpOutcome::Answered:
+        break;
+    case common::HttpOutcome::Cancelled:
+        stop(End::Cancelled, QStringLiteral("cancelled"));
+        return Page::Stopped;
+    case common::HttpOutcome::Deadline:
+        stop(End::Unreachable, QStringLiteral("deadline"),
+             site + QStringLiteral("在限定时间内未送完第%1期开奖页面").arg(issue) + later);
+        return Page::Stopped;
+    case common::HttpOutcome::TooLarge:
+        stop(End::Refused, QStringLiteral("too-large"),
+             QStringLiteral("第%1期开奖页面超过大小上限，更新已停止").arg(issue));
+        return Page::Stopped;
+    case common::HttpOutcome::Dropped:
+        stop(End::Unreachable, QStringLiteral("dropped"),
+             site + QStringLiteral("在发送第%1期开奖页面时断开了连接").arg(issue) + later);
+        return Page::Stopped;
+    case common::HttpOutcome::NoAnswer:
+        stop(End::Unreachable, QStringLiteral("unreachable"), QStringLiteral("无法连接") + site + later);
+        return Page::Stopped;
+    }
+    if (reply.status == 404 || reply.status == 410)
+        return Page::NotPublished;
+    if (reply.status != 200) {
+        m_stopStatus = reply.status;
+        if (!reply.refusedRedirect.isEmpty()) {
+            const QString target = reply.refusedRedirect.toString(QUrl::FullyEncoded).left(120);
+            stop(End::SiteError, QStringLiteral("redirect"),
+                 QStringLiteral("开奖网站返回 %1（转向 %2，未跟随）").arg(reply.status).arg(target) + later);
+        } else {
+            stop(End::SiteError, QStringLiteral("status"), QStringLiteral("开奖网站返回 %1").arg(reply.status) + later);
+        }
+        return Page::Stopped;
+    }
+    auto parsed = parseResultsPage(reply.body, issue);
+    if (!parsed) {
+        if (isPlaceholderPage(parsed.error()))
+            return Page::NotPublished;
+        stop(End::Refused, parsed.error().code,
+             QStringLiteral("第%1期开奖页面无法读取（%2），更新已停止").arg(issue, parsed.error().message));
+        return Page::Stopped;
+    }
+    draw = *parsed;
+    return Page::Draw;
+}
+
+bool OnlineUpdate::checkAndStore(const FetchedDraw& draw, int idsLeftFree)
+{
+    const auto place = std::lower_bound(m_history.begin(), m_history.end(), draw.issue,
+                                        [](const DrawRecord& r, const QString& issue) { return r.qihao < issue; });
+    NewDrawContext context;
+    context.today = m_today;
+    context.storedNumbers = m_storedNumbers;
+    if (place != m_history.begin())
+        context.previousDate = dateOf(*(place - 1));
+    if (place != m_history.end())
+        context.nextDate = dateOf(*place);
+    if (const auto checked = checkNewDraw(draw, context); !checked) {
+        stop(End::Refused, checked.error().code, checked.error().message);
+        return false;
+    }
+    ++m_pagesRead;
+    const auto outcome = DrawStore::storeDraw(m_paths, draw.issue, draw.drawTime, draw.reds, draw.blue, idsLeftFree);
+    if (!outcome.ok) {
+        if (m_saveFailed && outcome.error)
+            m_saveFailed(*outcome.error);
+        if (m_status)
+            m_status(outcome.statusText);
+        stop(End::Refused, QStringLiteral("save-failed"),
+             QStringLiteral("第%1期开奖数据未能保存（%2），更新已停止")
+                 .arg(draw.issue, outcome.error ? outcome.error->message : outcome.statusText));
+        return false;
+    }
+    DrawRecord record;
+    record.qihao = draw.issue;
+    record.riqi = common::toOleDate(draw.drawTime);
+    record.hong = draw.reds;
+    record.lan = draw.blue;
+    m_history.insert(place, record);
+    m_storedNumbers.insert(drawNumbersKey(draw.reds, draw.blue));
+    m_missing.removeAll(draw.issue);
+    m_added << record;
+    if (m_saved)
+        m_saved(record);
+    if (m_status)
+        m_status(outcome.statusText);
+    return true;
+}
+
 DrawRecord OnlineUpdate::run(DrawRecord lastKnown)
 {
     m_pagesRead = 0;
-    m_drawsSaved = 0;
+    m_added.clear();
+    m_missing.clear();
+    m_stopStatus = 0;
     stop(End::UpToDate, {});
+
+    auto all = DrawStore(m_paths).allDraws();
+    if (!all || all->isEmpty()) {
+        stop(End::Refused, QStringLiteral("store"),
+             QStringLiteral("开奖数据库无法读取（%1），更新已停止")
+                 .arg(all ? QStringLiteral("没有任何记录") : all.error().message));
+        return lastKnown;
+    }
+    m_history = std::move(*all);
+    std::stable_sort(m_history.begin(), m_history.end(),
+                     [](const DrawRecord& a, const DrawRecord& b) { return a.qihao < b.qihao; });
+    m_storedNumbers.clear();
+    for (const auto& d : std::as_const(m_history))
+        m_storedNumbers.insert(drawNumbersKey(d.hong, d.lan));
+
     QNetworkAccessManager manager;
-    const common::HttpHeaders headers{{"User-Agent", RESULTS_USER_AGENT}};
+    FetchedDraw draw;
+    const auto finish = [this] {
+        if (m_end == End::UpToDate && !m_missing.isEmpty())
+            m_message =
+                QStringLiteral("开奖网站尚未发布第%1期，已保存其后各期，下次更新时再取").arg(m_missing.join(u'、'));
+        return m_history.last();
+    };
 
-    QString issue = followingIssue(lastKnown.qihao);
-    if (issue.isEmpty())
-        issue = issueYear(lastKnown.qihao) > 0 && issueYear(lastKnown.qihao) < m_today.year()
-                    ? firstIssueOfYear(issueYear(lastKnown.qihao) + 1)
-                    : firstIssueOfYear(m_today.year());
+    // Issues missing between stored draws first: each is asked for again until it comes.
+    m_missing = gapsInHistory();
+    for (const QString& issue : QStringList(m_missing)) {
+        const Page page = fetch(manager, issue, draw);
+        if (page == Page::Stopped)
+            return finish();
+        if (page == Page::Draw && !checkAndStore(draw, 0))
+            return finish();
+    }
+
+    // Then the draws after the newest.
     while (true) {
-        if (m_cancel && m_cancel->load()) {
-            stop(End::Cancelled, QStringLiteral("cancelled"));
-            break;
+        const DrawRecord newest = m_history.last();
+        const auto next = schedule::issueAfter(newest.qihao, dateOf(newest));
+        if (!next) {
+            stop(End::Refused, QStringLiteral("store"),
+                 QStringLiteral("已保存的最新一期（%1）无法接续，更新已停止").arg(newest.qihao));
+            return finish();
         }
-        if (m_fetching)
-            m_fetching(issue);
-        const QString address = resultsPageAddress(m_resultsUrl, issue);
-        const auto reply = common::httpGet(manager, QUrl(address), headers, m_limits, m_cancel);
-        if (reply.outcome == common::HttpOutcome::Cancelled) {
-            stop(End::Cancelled, QStringLiteral("cancelled"));
-            break;
+        QDate day = schedule::nextDrawDayAfter(dateOf(newest));
+        if (day > m_today) {
+            stop(End::UpToDate, QStringLiteral("not-drawn-yet"));
+            return finish();
         }
-        if (reply.outcome != common::HttpOutcome::Answered) {
-            const QString site = QStringLiteral("开奖网站（%1）").arg(m_resultsUrl);
-            switch (reply.outcome) {
-            case common::HttpOutcome::Deadline:
-                stop(End::Unreachable, QStringLiteral("deadline"),
-                     site + QStringLiteral("在限定时间内未送完第%1期开奖页面，更新已停止").arg(issue));
+        const Page page = fetch(manager, *next, draw);
+        if (page == Page::Stopped)
+            return finish();
+        if (page == Page::Draw) {
+            if (!checkAndStore(draw, 0))
+                return finish();
+            continue;
+        }
+        // Not published: not drawn yet, or missing from the site. The next few issues tell which.
+        QStringList skipped{*next};
+        QString issue = *next;
+        bool found = false;
+        for (int k = 0; k < LOOK_AHEAD_ISSUES && !found; ++k) {
+            const auto later = schedule::issueAfter(issue, day);
+            day = schedule::nextDrawDayAfter(day);
+            if (!later || day > m_today)
                 break;
-            case common::HttpOutcome::TooLarge:
-                stop(End::Refused, QStringLiteral("too-large"),
-                     QStringLiteral("第%1期开奖页面超过大小上限，更新已停止").arg(issue));
-                break;
-            default:
-                stop(End::Unreachable, QStringLiteral("unreachable"),
-                     QStringLiteral("无法连接") + site + QStringLiteral("，更新已停止"));
-                break;
+            issue = *later;
+            const Page ahead = fetch(manager, issue, draw);
+            if (ahead == Page::Stopped)
+                return finish();
+            if (ahead == Page::Draw) {
+                if (!checkAndStore(draw, static_cast<int>(skipped.size())))
+                    return finish();
+                m_missing << skipped;
+                found = true;
+            } else {
+                skipped << issue;
             }
-            break;
         }
-        if (reply.status != 200) {
-            // No page for this issue: in an earlier year that year is complete, so go on with the first
-            // issue of the next one; in today's year the newest draw has been reached.
-            const int year = issueYear(issue);
-            if (year < m_today.year()) {
-                issue = firstIssueOfYear(year + 1);
-                continue;
-            }
+        if (!found) {
             stop(End::UpToDate, QStringLiteral("no-page"));
-            break;
-        }
-
-        auto draw = parseResultsPage(reply.body, issue);
-        common::Status checked = draw ? checkFetchedDraw(*draw, common::fromOleDate(lastKnown.riqi).date(), m_today)
-                                      : common::Status(draw.error());
-        if (!checked) {
-            const QString message =
-                draw ? checked.error().message
-                     : QStringLiteral("第%1期开奖页面无法读取（%2），更新已停止").arg(issue, draw.error().message);
-            stop(End::Refused, checked.error().code, message);
-            break;
-        }
-        ++m_pagesRead;
-        const auto outcome = DrawStore::appendDraw(m_paths, draw->issue, draw->drawTime, draw->reds, draw->blue);
-        lastKnown.qihao = draw->issue;
-        lastKnown.riqi = common::toOleDate(draw->drawTime);
-        lastKnown.hong = draw->reds;
-        lastKnown.lan = draw->blue;
-        if (outcome.ok) {
-            ++m_drawsSaved;
-            if (m_saved)
-                m_saved(lastKnown);
-        } else if (m_saveFailed && outcome.error) {
-            m_saveFailed(*outcome.error);
-        }
-        if (m_status)
-            m_status(outcome.statusText);
-
-        issue = followingIssue(issue);
-        if (issue.isEmpty()) {
-            // The 999th issue of a year: no lottery draws that often, so the site answers every address.
-            stop(End::Refused, QStringLiteral("issue-wrap"),
-                 QStringLiteral("开奖网站给出了第%1期，更新已停止").arg(lastKnown.qihao));
-            break;
+            return finish();
         }
     }
-    return lastKnown;
 }
 
 } // namespace draws

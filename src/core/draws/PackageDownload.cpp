@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "core/common/HttpFetch.h"
+
 namespace draws {
 
 PackageDownload::PackageDownload(int transferTimeoutMs, QObject* parent)
@@ -35,12 +37,8 @@ void PackageDownload::start(const QUrl& url, const QString& savePath)
         emit transferEvent(Finished, 0);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    m_reply = m_manager.get(request);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
+    m_redirects = 0;
+    get(url);
     m_clock.start();
     m_deadlineTimer.start();
     emit transferEvent(Started, 0);
@@ -54,12 +52,43 @@ void PackageDownload::cutOff(const QString& why)
         m_reply->abort();
 }
 
+void PackageDownload::get(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    // Redirects are followed here, one request each, so every one of them is checked and counted.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    m_url = url;
+    m_reply = m_manager.get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &PackageDownload::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &PackageDownload::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onFinished);
+}
+
+bool PackageDownload::followRedirect(QNetworkReply* reply, int status)
+{
+    if (!common::isRedirectStatus(status) || !reply->hasRawHeader("Location") || !m_failure.isEmpty())
+        return false;
+    const QUrl next = m_url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
+    if (++m_redirects > MAX_REDIRECTS) {
+        m_failure = QStringLiteral("转向次数过多（超过 %1 次）").arg(MAX_REDIRECTS);
+        return false;
+    }
+    if (!common::isRedirectAllowed(m_url, next, true)) {
+        m_failure = QStringLiteral("服务器转向了不能下载的地址：%1").arg(next.toString(QUrl::FullyEncoded).left(120));
+        return false;
+    }
+    reply->deleteLater();
+    get(next); // the deadline goes on from the first request
+    return true;
+}
+
 void PackageDownload::checkDeadline()
 {
     if (!m_reply)
         return;
     const qint64 paced = m_sizeAnnounced ? m_announced : m_received;
-    const qint64 allowedMs = m_deadlineBaseMs + paced * 1000 / MIN_RATE_BYTES_PER_S;
+    const qint64 allowedMs = qMin<qint64>(m_deadlineBaseMs + paced * 1000 / MIN_RATE_BYTES_PER_S, m_maxDeadlineMs);
     if (m_clock.elapsed() > allowedMs)
         cutOff(QStringLiteral("下载超时（%1 秒内只收到 %2 字节）").arg(m_clock.elapsed() / 1000).arg(m_received));
 }
@@ -109,8 +138,10 @@ void PackageDownload::onFinished()
     if (m_failure.isEmpty())
         onReadyRead();
     m_reply = nullptr;
-    m_deadlineTimer.stop();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (followRedirect(reply, status))
+        return;
+    m_deadlineTimer.stop();
     const bool ok = reply->error() == QNetworkReply::NoError && status == 200 && m_failure.isEmpty();
     if (!ok && m_failure.isEmpty())
         m_failure =
@@ -131,6 +162,7 @@ PackageDownload::Fetched PackageDownload::fetch(const QUrl& url, const QString& 
 {
     PackageDownload download(limits.transferTimeoutMs);
     download.setDeadlineBaseMs(limits.deadlineBaseMs);
+    download.setMaxDeadlineMs(limits.maxDeadlineMs);
     QEventLoop loop;
     Fetched fetched;
     bool finished = false;

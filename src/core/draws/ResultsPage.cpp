@@ -38,39 +38,119 @@ QString resultsPageAddress(const QString& resultsUrl, const QString& issue)
 
 namespace {
 
-/// The issue a page names in its first "第…期", as seven digits. A page may give the issue in full or by
-/// its last five digits (as the address does); the short form is completed with the asked issue's century.
-QString namedIssueOf(const QString& text, const QString& asked)
+/// The page without what a browser does not show as text: comments, scripts and style sheets. A block
+/// of numbers commented out (a template, an older draw) is no part of the page.
+QString visibleText(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression named(QStringLiteral("第\\s*(\\d+)\\s*期"));
-    const auto match = named.match(QString(text).remove(tag));
-    if (!match.hasMatch())
-        return {};
-    const QString digits = match.captured(1);
-    if (digits.size() == 7)
-        return digits;
-    if (digits.size() == 5)
-        return asked.left(2) + digits;
-    return digits; // never equal to a seven-digit issue
+    static const QRegularExpression hidden(QStringLiteral("<!--.*?(-->|$)|<script\\b.*?(</script\\s*>|$)|"
+                                                          "<style\\b.*?(</style\\s*>|$)"),
+                                           QRegularExpression::DotMatchesEverythingOption |
+                                               QRegularExpression::CaseInsensitiveOption);
+    return QString(text).remove(hidden);
+}
+
+/// An issue the page names ("第2011001期", "第 <strong>11001</strong> 期") and where.
+struct NamedIssue
+{
+    qsizetype at = 0;
+    QString issue; ///< seven digits; the short form completed with the asked issue's century
+};
+
+QList<NamedIssue> namedIssuesOf(const QString& text, const QString& asked)
+{
+    static const QRegularExpression named(QStringLiteral("第(?:\\s|<[^>]*>)*(\\d+)(?:\\s|<[^>]*>)*期"));
+    QList<NamedIssue> all;
+    for (auto it = named.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        QString digits = match.captured(1);
+        if (digits.size() == 5)
+            digits = asked.left(2) + digits;
+        all.append({match.capturedStart(), digits}); // any other length is never equal to an issue
+    }
+    return all;
+}
+
+/// The issue named last before `at`; empty when none is.
+QString ownerAt(const QList<NamedIssue>& names, qsizetype at)
+{
+    QString owner;
+    for (const auto& n : names) {
+        if (n.at >= at)
+            break;
+        owner = n.issue;
+    }
+    return owner;
 }
 
 } // namespace
 
 common::Result<FetchedDraw> parseResultsPage(const QByteArray& page, const QString& issue)
 {
-    const QString text = common::decodeFetchedPage(page);
+    const QString text = visibleText(common::decodeFetchedPage(page));
+    const QList<NamedIssue> names = namedIssuesOf(text, issue);
+
+    // The numbers are those of the block that belongs to the asked issue: the issue named last before it.
+    // A page may list other draws too; a block named by no issue is taken only when it is the only one.
+    const QString blockStart = QStringLiteral("<div class=\"ball_box01\">");
+    const QString blockEnd = QStringLiteral("</div>");
+    QList<qsizetype> blocks;
+    for (qsizetype at = text.indexOf(blockStart); at >= 0; at = text.indexOf(blockStart, at + 1))
+        blocks.append(at);
+    if (blocks.isEmpty())
+        return common::makeError(QStringLiteral("no-number-block"), QStringLiteral("number block not found"));
+    qsizetype h = blocks.first();
+    for (qsizetype at : blocks) {
+        if (ownerAt(names, at) == issue) {
+            h = at;
+            break;
+        }
+    }
+    QString owner = ownerAt(names, h);
+    if (owner.isEmpty() && blocks.size() == 1 && !names.isEmpty())
+        owner = names.first().issue;
+    const qsizetype i = text.indexOf(blockEnd, h);
+    if (i < 0)
+        return common::makeError(QStringLiteral("no-block-end"), QStringLiteral("number block not closed"));
+    QString block = text.mid(h, i - h + blockEnd.size());
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    block.remove(tag);
+    QString digits;
+    for (auto it = number.globalMatch(block); it.hasNext();)
+        digits += it.next().captured();
+    if (digits.isEmpty())
+        return common::makeError(QStringLiteral("no-numbers"), QStringLiteral("the number block holds no numbers"));
+
+    // The draw date belongs to the same draw: it is looked for from the block owner's name on when the page
+    // names another issue before it, and not past the next issue named after the block.
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    for (const auto& n : names) {
+        if (n.at < h && n.issue != owner)
+            from = -1; // another draw comes first: start at the owner's name
+        if (n.at > h && n.issue != owner) {
+            to = n.at;
+            break;
+        }
+    }
+    if (from < 0) {
+        from = 0;
+        for (const auto& n : names)
+            if (n.at < h && n.issue == owner)
+                from = n.at;
+    }
+    const QString segment = text.mid(from, to - from);
 
     const QString dateMarker = QStringLiteral("开奖日期");
-    const qsizetype u = text.indexOf(dateMarker);
+    const qsizetype u = segment.indexOf(dateMarker);
     if (u < 0)
         return common::makeError(QStringLiteral("no-date-marker"), QStringLiteral("开奖日期 not found"));
-    const qsizetype v = text.indexOf(QStringLiteral("兑奖截止日期"), u);
+    const qsizetype v = segment.indexOf(QStringLiteral("兑奖截止日期"), u);
     if (v < 0)
         return common::makeError(QStringLiteral("no-deadline-marker"), QStringLiteral("兑奖截止日期 not found"));
 
     // The text between the markers reads like "：2011年1月4日"; the year starts at the first "2".
-    QString dateText = text.mid(u + dateMarker.size(), v - u - dateMarker.size()).trimmed();
+    QString dateText = segment.mid(u + dateMarker.size(), v - u - dateMarker.size()).remove(tag).trimmed();
     const qsizetype yearStart = dateText.indexOf(u'2');
     if (yearStart < 0)
         return common::makeError(QStringLiteral("bad-date"), QStringLiteral("no year in the draw date"));
@@ -79,22 +159,6 @@ common::Result<FetchedDraw> parseResultsPage(const QByteArray& page, const QStri
     if (!drawTime)
         return common::makeError(QStringLiteral("bad-date"), QStringLiteral("unreadable draw date"));
 
-    const QString blockStart = QStringLiteral("<div class=\"ball_box01\">");
-    const QString blockEnd = QStringLiteral("</div>");
-    const qsizetype h = text.indexOf(blockStart);
-    if (h < 0)
-        return common::makeError(QStringLiteral("no-number-block"), QStringLiteral("number block not found"));
-    const qsizetype i = text.indexOf(blockEnd, h);
-    if (i < 0)
-        return common::makeError(QStringLiteral("no-block-end"), QStringLiteral("number block not closed"));
-    QString block = text.mid(h, i - h + blockEnd.size());
-
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression number(QStringLiteral("\\d+"));
-    block.remove(tag);
-    QString digits;
-    for (auto it = number.globalMatch(block); it.hasNext();)
-        digits += it.next().captured();
     if (digits.size() != 14)
         return common::makeError(QStringLiteral("digit-count"),
                                  QStringLiteral("%1 digits in the number block").arg(digits.size()));
@@ -102,33 +166,12 @@ common::Result<FetchedDraw> parseResultsPage(const QByteArray& page, const QStri
     QStringList reds;
     for (int k = 0; k < 12; k += 2)
         reds << digits.mid(k, 2);
-    return FetchedDraw{issue, *drawTime, reds.join(u' '), digits.right(2), namedIssueOf(text, issue)};
+    return FetchedDraw{issue, *drawTime, reds.join(u' '), digits.right(2), owner};
 }
 
-common::Status checkFetchedDraw(const FetchedDraw& draw, const QDate& newestStoredDate, const QDate& today)
+bool isPlaceholderPage(const common::Error& parseError)
 {
-    const QString page = QStringLiteral("第%1期开奖页面").arg(draw.issue);
-    const QString stopped = QStringLiteral("，更新已停止");
-    if (draw.namedIssue.isEmpty())
-        return common::makeError(QStringLiteral("no-issue"), page + QStringLiteral("没有写明期号") + stopped);
-    if (draw.namedIssue != draw.issue)
-        return common::makeError(QStringLiteral("issue-mismatch"),
-                                 page + QStringLiteral("写的是第%1期").arg(draw.namedIssue) + stopped);
-    const QDate date = draw.drawTime.date();
-    const QString dateText = date.toString(u"yyyy-MM-dd");
-    if (newestStoredDate.isValid() && date <= newestStoredDate)
-        return common::makeError(QStringLiteral("date-not-newer"),
-                                 page +
-                                     QStringLiteral("的开奖日期%1不晚于已保存的最新一期（%2）")
-                                         .arg(dateText, newestStoredDate.toString(u"yyyy-MM-dd")) +
-                                     stopped);
-    if (date > today)
-        return common::makeError(QStringLiteral("date-in-future"),
-                                 page + QStringLiteral("的开奖日期%1晚于今天").arg(dateText) + stopped);
-    if (!isWellFormedReds(draw.reds) || !isWellFormedBlue(draw.blue))
-        return common::makeError(QStringLiteral("bad-numbers"),
-                                 page + QStringLiteral("的号码%1|%2无效").arg(draw.reds, draw.blue) + stopped);
-    return common::Done{};
+    return parseError.code == QStringLiteral("no-number-block") || parseError.code == QStringLiteral("no-numbers");
 }
 
 } // namespace draws

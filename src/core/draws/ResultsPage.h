@@ -35,19 +35,19 @@ int issueYear(const QString& issue);
 /// + ".shtml" ("2010001" gives ".../shtml/ssq/10001.shtml").
 QString resultsPageAddress(const QString& resultsUrl, const QString& issue);
 
-/// Reads the draw of `issue` out of a results page (GB2312 bytes). The draw date lies between "开奖日期"
-/// and "兑奖截止日期" (from its first "2"); the numbers are the digits of the block
-/// `<div class="ball_box01">` … "</div>" with its tags removed, which must come to exactly 14 digits
-/// (six reds, then the blue). Any other page is refused; the error code says why:
-/// "no-date-marker", "no-deadline-marker", "bad-date", "no-number-block", "no-block-end", "digit-count".
-/// The issue the page names is read from its first "第…期" (seven digits, or the last five of them) with
-/// tags removed.
+/// Reads the draw of `issue` out of a results page (GB2312 bytes). Comments, scripts and style sheets are
+/// not part of the page. The numbers are the digits of a block `<div class="ball_box01">` … "</div>" with its
+/// tags removed, which must come to exactly 14 digits (six reds, then the blue); the block taken is the
+/// first one the asked issue names ("第…期", seven digits or the last five, tags allowed around them) last
+/// before it, else the first block. The draw date lies between "开奖日期" and "兑奖截止日期" (from its first
+/// "2"), looked for in the part of the page that belongs to that block's issue. `namedIssue` is the issue
+/// named before the block (or the page's only one). Any other page is refused; the error code says why:
+/// "no-number-block", "no-numbers" (a block without digits), "no-block-end", "no-date-marker",
+/// "no-deadline-marker", "bad-date", "digit-count".
 common::Result<FetchedDraw> parseResultsPage(const QByteArray& page, const QString& issue);
 
-/// Whether a read page may be stored: it names the issue asked for, its draw date lies after
-/// `newestStoredDate` and not after `today`, and its numbers are six distinct reds 01..33 and a blue
-/// 01..16. The error message is fit for the status line; codes: "no-issue", "issue-mismatch",
-/// "date-not-newer", "date-in-future", "bad-numbers".
-common::Status checkFetchedDraw(const FetchedDraw& draw, const QDate& newestStoredDate, const QDate& today);
+/// True for a parse error that means the page holds no draw at all (no number block, or one without
+/// numbers): the site's placeholder for an issue not drawn yet, or a page that is not a results page.
+bool isPlaceholderPage(const common::Error& parseError);
 
 } // namespace draws

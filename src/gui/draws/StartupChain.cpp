@@ -29,6 +29,7 @@ const char16_t* const kStaleText = u"系统存在多期数据未更新，正在�
 const char16_t* const kRetryQuestion =
     u"数据下载更新失败,是否重新下载数据?选是将立即进行重新下载更新,否将退出本次运行;";
 
+const char16_t* const kBusyText = u"开奖数据库正被其他程序占用，正在等待其释放……";
 const char16_t* const kBuiltinText = u"已载入内置开奖数据（截至第%1期），联网后将自动更新";
 
 QString text(const char16_t* t)
@@ -172,11 +173,24 @@ void StartupChain::onCatchUpTick()
     const draws::DrawStore store(m_context.paths(), m_context.now().date());
     if (store.freshness() == draws::Freshness::Stale)
         startUpdate(true);
+    else if (store.freshness() == draws::Freshness::Busy)
+        m_catchUpTimer->start(m_options.busyRetryMs);
+}
+
+void StartupChain::reportBusy()
+{
+    m_context.statusTitle().setText(text(kBusyText));
 }
 
 void StartupChain::decide()
 {
     const draws::DrawStore store(m_context.paths(), m_context.now().date());
+    if (store.freshness() == draws::Freshness::Busy) {
+        // Held by another program: not broken, so never replaced by the package. Judged again shortly.
+        reportBusy();
+        m_networkTimer->start(m_options.busyRetryMs);
+        return;
+    }
     if (!store.needsPackage()) {
         m_freshnessTimer->start(m_options.freshnessDelayMs);
         return;
@@ -286,6 +300,10 @@ void StartupChain::onFreshnessTick()
     case draws::Freshness::Current:
         announceReady(text(kCurrentText));
         break;
+    case draws::Freshness::Busy:
+        reportBusy();
+        m_freshnessTimer->start(m_options.busyRetryMs);
+        break;
     case draws::Freshness::Missing:
     case draws::Freshness::Broken:
         if (store.lastError())
@@ -303,6 +321,7 @@ void StartupChain::startUpdate(bool inBackground)
         draws::DrawRecord last;
         draws::OnlineUpdate::End end;
         QString message;
+        QList<draws::DrawRecord> added;
     };
     // The job owns its copy of the last known draw while it runs and hands it back at the end.
     m_updateJob->start(
@@ -313,7 +332,7 @@ void StartupChain::startUpdate(bool inBackground)
             update.setFetchSink(
                 [&control](const QString& issue) { control.note(QStringLiteral("正在获取第%1期…").arg(issue)); });
             const auto reached = update.run(last);
-            return Outcome{reached, update.end(), update.message()};
+            return Outcome{reached, update.end(), update.message(), update.addedDraws()};
         },
         [this, inBackground](const Outcome& outcome) {
             m_context.lastKnownDraw() = outcome.last;
@@ -329,6 +348,9 @@ void StartupChain::startUpdate(bool inBackground)
                 return;
             }
             m_readyText = outcome.message.isEmpty() ? text(kUpdatedText) : outcome.message;
+            // A site that answered with an error or could not be reached is asked again later.
+            if (outcome.end == End::SiteError || outcome.end == End::Unreachable)
+                m_catchUpTimer->start(m_options.catchUpRetryMs);
             if (inBackground)
                 m_context.statusTitle().setText(m_readyText);
             else

@@ -23,7 +23,8 @@ class Job;
 
 /// The start-up network chain of the main window, one timer per step:
 /// "检测网络时钟" waits for a connection; then the draw database is judged. A missing or broken database
-/// brings the draw package (downloaded with progress), which "数据替换时钟" installs. "gxtime" judges
+/// brings the draw package (downloaded with progress), which "数据替换时钟" installs. A database another
+/// program holds locked is neither: the status line says so and it is judged again until it is free. "gxtime" judges
 /// freshness and, when draws are missing, fetches them issue by issue, handing back through "oktime". At
 /// the end ready() asks the window to enable the feature buttons and the balloon "qq" says so.
 ///
@@ -64,6 +65,7 @@ public:
         int offlineFallbackMs = 5000; ///< no network this long with no usable history: install the built-in one
         int catchUpRetryMs = 60000;   ///< a background update that found no site tries again after this
         int downloadDeadlineBaseMs = draws::PackageDownload::DEADLINE_BASE_MS;
+        int busyRetryMs = 1000; ///< a draw database another program holds locked is judged again after this
         app::ConnectionProbe connected = app::systemReportsConnection;
         PackageInstall install; ///< empty: the draw package installer
         /// Empty: the draw package installer's built-in history. Tests may switch the fallback off with
@@ -114,6 +116,8 @@ private:
     void onFreshnessTick();
     void onReadyTick();
     void onCatchUpTick();
+    /// Says on the status line that the draw database is held by another program.
+    void reportBusy();
     /// Starts installing the built-in history; `otherwise` runs when that cannot be done or fails.
     void installBuiltin(std::function<void()> otherwise);
     void startUpdate(bool inBackground);

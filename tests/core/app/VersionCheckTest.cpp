@@ -80,6 +80,34 @@ TEST(VersionCheck, NoticeTextFillsThePlaceholdersInOrder)
     EXPECT_FALSE(text.contains(u'{'));
 }
 
+TEST(VersionCheck, TheShownVersionIsPrintableAndShort)
+{
+    struct Case
+    {
+        const char* name;
+        QString published;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("9.6.0.0"), QStringLiteral("9.6.0.0")},
+        {"control characters", QStringLiteral("9.6\x1b[31m\a\x00.0"), QStringLiteral("9.6[31m.0")},
+        {"a right-to-left override and a zero-width joiner", QStringLiteral("9.6\u202e0.0\u200d"),
+         QStringLiteral("9.60.0")},
+        {"Chinese stays", QStringLiteral("10.0 正式版"), QStringLiteral("10.0 正式版")},
+        {"long", QString(100, u'9'), QString(32, u'9')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::shownVersion(c.published), c.shown);
+    }
+    // What the notice shows is that text, with markup as text.
+    const auto notice = app::decideVersion(true, QByteArray("ver=<b>9.6\x07</b>\r\nurl=http://dl.example.net/yl.exe"),
+                                           QStringLiteral("9.5.0.0"));
+    EXPECT_EQ(notice.notice.publishedVersion, QStringLiteral("<b>9.6</b>"));
+    EXPECT_TRUE(app::noticeText(QStringLiteral("9.5.0.0"), notice.notice.publishedVersion, QStringLiteral("http://a/"))
+                    .contains(QStringLiteral("官方发布版本号为：&lt;b&gt;9.6&lt;/b&gt;\r\n")));
+}
+
 TEST(VersionCheck, DueAfterSevenDays)
 {
     const QDateTime now(QDate(2014, 3, 10), QTime(12, 0));

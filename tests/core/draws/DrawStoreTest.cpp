@@ -245,3 +245,25 @@ TEST(DrawStore, AHotJournalIsRolledBackNotJudgedBroken)
         ASSERT_EQ(all[i].hong, rows[i].hong) << i; // the unfinished change is gone
     EXPECT_FALSE(QFile::exists(journal) && QFile(journal).size() > 0);
 }
+
+TEST(DrawStore, ALockedDatabaseIsBusyNeverBroken)
+{
+    TempDataRoot root;
+    testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 3));
+    const QByteArray before = fileHash(root.drawDatabase());
+    {
+        const testsupport::ScopedDrawBusyTimeout busyTimeout(100);
+        common::SqliteDb other;
+        ASSERT_TRUE(other.open(root.drawDatabase()));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        DrawStore store(root.paths, QDate(2003, 3, 20));
+        EXPECT_EQ(store.freshness(), Freshness::Busy);
+        EXPECT_FALSE(store.needsPackage());
+        ASSERT_TRUE(store.lastError());
+        EXPECT_EQ(store.lastError()->code, u"busy");
+        other.exec("ROLLBACK");
+    }
+    // Free again: judged as usual.
+    EXPECT_EQ(DrawStore(root.paths, QDate(2003, 3, 20)).freshness(), Freshness::Stale);
+    EXPECT_EQ(fileHash(root.drawDatabase()), before);
+}

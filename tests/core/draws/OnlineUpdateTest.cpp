@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
 #include "core/common/GbkText.h"
 #include "core/common/OleDateTime.h"
+#include "core/common/SqliteDb.h"
 #include "core/draws/DrawStore.h"
 #include "core/draws/OnlineUpdate.h"
 #include "core/draws/ResultsPage.h"
@@ -56,7 +59,9 @@ struct OnlineUpdateTest : ::testing::Test
     draws::DrawRecord run(const QDate& today,
                           common::HttpLimits limits = {5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES})
     {
-        http.start();
+        if (!httpStarted) // a test may run several updates against the same site
+            http.start();
+        httpStarted = true;
         draws::DrawStore store(root.paths);
         EXPECT_TRUE(isOk(store.readLatest()));
         draws::OnlineUpdate update(root.paths, http.url(), today);
@@ -77,6 +82,7 @@ struct OnlineUpdateTest : ::testing::Test
     draws::OnlineUpdate::End end = draws::OnlineUpdate::End::Cancelled;
     QString message;
     QStringList fetched;
+    bool httpStarted = false;
 };
 
 /// Stored draws compared with the real history: same issues, dates and numbers, in the same order.
@@ -180,12 +186,15 @@ TEST_F(OnlineUpdateTest, AChangeOfYearLosesNoDraw)
     EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate) << message.toStdString();
     expectRealHistory(stored(), real.size());
     EXPECT_EQ(last.qihao, QStringLiteral("2026096"));
-    // 2025152 does not exist, so 2025 is complete; 2026097 does not exist yet, which ends the update.
+    // 2025151 fell on the year's last draw day, so 2026001 follows without asking for 2025152; the next
+    // draw day after 2026096 is after today, so nothing more is asked.
     const QStringList paths = http.paths();
-    const qsizetype yearEnd = paths.indexOf(QStringLiteral("/shtml/ssq/25152.shtml"));
+    EXPECT_FALSE(paths.contains(QStringLiteral("/shtml/ssq/25152.shtml")));
+    const qsizetype yearEnd = paths.indexOf(QStringLiteral("/shtml/ssq/25151.shtml"));
     ASSERT_GE(yearEnd, 0);
     EXPECT_EQ(paths.value(yearEnd + 1), QStringLiteral("/shtml/ssq/26001.shtml"));
-    EXPECT_EQ(paths.last(), QStringLiteral("/shtml/ssq/26097.shtml"));
+    EXPECT_EQ(paths.size(), real.size() - kept);
+    EXPECT_EQ(stopReason, QStringLiteral("not-drawn-yet"));
     EXPECT_EQ(statusTexts.size(), real.size() - kept);
     EXPECT_EQ(firstOf2026 - kept, 51);
 }
@@ -202,9 +211,9 @@ TEST_F(OnlineUpdateTest, AHistoryEndingInTheFirstYearIsBroughtToTheNewestDraw)
     EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate) << message.toStdString();
     expectRealHistory(stored(), newest);
     EXPECT_EQ(last.qihao, real[newest - 1].qihao);
-    // One missing page closes 2003, one 2004, and the missing 2005001 ends the run.
-    EXPECT_EQ(http.paths().size(), newest - 30 + 3);
-    EXPECT_EQ(fetched.last(), QStringLiteral("2005001"));
+    // The schedule closes 2003 and 2004; 2005001 falls after today and is not asked for.
+    EXPECT_EQ(http.paths().size(), newest - 30);
+    EXPECT_EQ(fetched.last(), real[newest - 1].qihao);
 }
 
 TEST_F(OnlineUpdateTest, ASiteThatCannotBeTrustedAddsNothing)
@@ -242,27 +251,30 @@ TEST_F(OnlineUpdateTest, RequestsAreBoundedInTimeAndSize)
         });
     });
     std::string huge(common::RESULTS_PAGE_LIMIT_BYTES + 1, ' ');
-    http.serve("/shtml/ssq/10156.shtml", huge);
+    http.serve("/shtml/ssq/11001.shtml", huge);
     run(QDate(2010, 12, 31), {5000, 800, common::RESULTS_PAGE_LIMIT_BYTES});
     *closing = true;
     EXPECT_EQ(stopReason, QStringLiteral("deadline"));
     EXPECT_EQ(end, draws::OnlineUpdate::End::Unreachable);
 
     storeNewest(QStringLiteral("2010155"), QStringLiteral("2010-12-30"));
-    draws::OnlineUpdate update(root.paths, http.url(), QDate(2010, 12, 31));
+    draws::OnlineUpdate update(root.paths, http.url(), QDate(2011, 1, 5));
     update.run(valueOf(draws::DrawStore(root.paths).allDraws()).value(0));
     EXPECT_EQ(update.stopReason(), QStringLiteral("too-large"));
     EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Refused);
     EXPECT_EQ(stored().size(), 1);
 }
 
-TEST_F(OnlineUpdateTest, AFailedInsertIsReportedAndTheRunGoesOn)
+TEST_F(OnlineUpdateTest, AFailedSaveIsReportedAndStopsTheRun)
 {
-    // 2010154 is stored already (out of order), so its insert fails on the unique issue.
-    testsupport::writeDrawDatabase(root.paths, {makeDraw(1, QStringLiteral("2010154"), QStringLiteral("2010-12-28"),
-                                                         QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07")),
-                                                makeDraw(2, QStringLiteral("2010152"), QStringLiteral("2010-12-23"),
-                                                         QStringLiteral("01 02 03 04 05 06"), QStringLiteral("07"))});
+    storeNewest(QStringLiteral("2010152"), QStringLiteral("2010-12-23"));
+    {
+        // The database itself refuses 2010154.
+        common::SqliteDb db;
+        ASSERT_TRUE(db.open(root.drawDatabase()));
+        ASSERT_TRUE(db.exec("CREATE TRIGGER refuse BEFORE INSERT ON ssqtable WHEN NEW.qihao = '2010154' "
+                            "BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+    }
     http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"),
                                                      QStringLiteral("01 05 12 20 23 31 07")));
     http.serve("/shtml/ssq/10154.shtml", resultsPage(QStringLiteral("2010154"), QStringLiteral("：2010年12月28日"),
@@ -271,13 +283,15 @@ TEST_F(OnlineUpdateTest, AFailedInsertIsReportedAndTheRunGoesOn)
     ASSERT_EQ(statusTexts.size(), 2);
     EXPECT_EQ(statusTexts[0], QStringLiteral("第：2010153数据保存成功！"));
     EXPECT_TRUE(statusTexts[1].startsWith(QStringLiteral("第：2010154数据保存失败！"))) << statusTexts[1].toStdString();
-    // The reason reaches the save-failure sink once, for the failed insert only.
     ASSERT_EQ(saveErrors.size(), 1);
-    EXPECT_EQ(saveErrors[0].code, u"sqlite");
-    EXPECT_TRUE(saveErrors[0].message.contains(QStringLiteral("UNIQUE constraint failed")))
-        << saveErrors[0].message.toStdString();
-    EXPECT_EQ(last.qihao, QStringLiteral("2010154"));
-    EXPECT_EQ(http.paths().last(), QStringLiteral("/shtml/ssq/10155.shtml"));
+    EXPECT_TRUE(saveErrors[0].message.contains(QStringLiteral("refused here"))) << saveErrors[0].message.toStdString();
+    // Nothing after the draw that could not be saved is asked for: the next run starts from it again.
+    EXPECT_EQ(end, draws::OnlineUpdate::End::Refused);
+    EXPECT_EQ(stopReason, QStringLiteral("save-failed"));
+    EXPECT_TRUE(message.startsWith(QStringLiteral("第2010154期开奖数据未能保存"))) << message.toStdString();
+    EXPECT_EQ(http.paths().last(), QStringLiteral("/shtml/ssq/10154.shtml"));
+    EXPECT_EQ(last.qihao, QStringLiteral("2010153"));
+    EXPECT_EQ(stored().size(), 2);
 }
 
 TEST_F(OnlineUpdateTest, NoServerOrAHangingServerEndsTheRun)
@@ -301,4 +315,258 @@ TEST_F(OnlineUpdateTest, NoServerOrAHangingServerEndsTheRun)
     EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Unreachable);
     EXPECT_TRUE(update.message().startsWith(QStringLiteral("无法连接开奖网站"))) << update.message().toStdString();
     EXPECT_EQ(stored().size(), 1);
+}
+
+namespace {
+
+using Handler = std::function<void(httplib::Server& server, const std::string& path, const QString& url)>;
+
+/// Answers `path` with `status` and nothing else.
+Handler answerWith(int status)
+{
+    return [status](httplib::Server& server, const std::string& path, const QString&) {
+        server.Get(path, [status](const httplib::Request&, httplib::Response& res) { res.status = status; });
+    };
+}
+
+/// Answers `path` with a page (GB2312) made of `html`, in which "{real}" stands for the real page's body.
+Handler answerWithPage(QString html)
+{
+    return [html](httplib::Server& server, const std::string& path, const QString&) {
+        const std::string body = common::encodeText(html, "GB2312").toStdString();
+        server.Get(path,
+                   [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/html"); });
+    };
+}
+
+/// Redirects `path` through `hops` addresses on the same server to the real page of `issue`.
+Handler redirectChain(int hops, const QString& issue)
+{
+    return [hops, issue](httplib::Server& server, const std::string& path, const QString&) {
+        const auto& real = testsupport::realDraws();
+        std::string page;
+        for (const auto& d : real)
+            if (d.qihao == issue)
+                page = testsupport::resultsPageOf(d).toStdString();
+        server.Get(path, [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hop/1", 302); });
+        server.Get(R"(/hop/(\d+))", [hops, page](const httplib::Request& req, httplib::Response& res) {
+            const int n = std::stoi(req.matches[1]);
+            if (n < hops)
+                res.set_redirect("/hop/" + std::to_string(n + 1), 301);
+            else
+                res.set_content(page, "text/html");
+        });
+    };
+}
+
+/// The issue's date and numbers as a page writes them, for pages built by hand.
+QString drawPart(const QString& issue, const QString& date, const QString& digits)
+{
+    QString balls;
+    for (const auto& n : digits.split(u' '))
+        balls += QStringLiteral("<li>") + n + QStringLiteral("</li>");
+    return QStringLiteral("<h2>双色球第%1期</h2><p>开奖日期：%2 兑奖截止日期：2026年9月1日</p>"
+                          "<div class=\"ball_box01\"><ul>%3</ul></div>")
+        .arg(issue, date, balls);
+}
+
+} // namespace
+
+TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
+{
+    // The history ends at 2026060 (2026-05-28); the site holds the real pages of 2026061..2026096, except
+    // that 2026061's page (the first asked) answers as each case says.
+    const auto& real = testsupport::realDraws();
+    const qsizetype kept = indexOfIssue(QStringLiteral("2026060")) + 1;
+    const qsizetype all = real.size();
+    const std::string path = "/shtml/ssq/26061.shtml";
+    using End = draws::OnlineUpdate::End;
+    const QString gap = QStringLiteral("开奖网站尚未发布第2026061期，已保存其后各期，下次更新时再取");
+    const QString own =
+        drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月31日"), QStringLiteral("01 04 05 15 23 28 07"));
+    const QString placeholder = QStringLiteral("<h2>双色球第2026061期</h2><p>开奖日期： 兑奖截止日期：</p>"
+                                               "<div class=\"ball_box01\"><ul><li>--</li></ul></div>");
+    struct Case
+    {
+        const char* name;
+        Handler handler;
+        End end;
+        qsizetype rows;  ///< stored at the end
+        QString message; ///< the whole message, or the part given when `partial`
+        bool partial = false;
+    };
+    const Case cases[] = {
+        {"403", answerWith(403), End::SiteError, kept, QStringLiteral("开奖网站返回 403，更新已停止，稍后重试")},
+        {"429", answerWith(429), End::SiteError, kept, QStringLiteral("开奖网站返回 429，更新已停止，稍后重试")},
+        {"500", answerWith(500), End::SiteError, kept, QStringLiteral("开奖网站返回 500，更新已停止，稍后重试")},
+        {"502", answerWith(502), End::SiteError, kept, QStringLiteral("开奖网站返回 502，更新已停止，稍后重试")},
+        {"503", answerWith(503), End::SiteError, kept, QStringLiteral("开奖网站返回 503，更新已停止，稍后重试")},
+        {"304", answerWith(304), End::SiteError, kept, QStringLiteral("开奖网站返回 304，更新已停止，稍后重试")},
+        {"302 without Location", answerWith(302), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302，更新已停止，稍后重试")},
+        {"302 to ftp:",
+         [](httplib::Server& server, const std::string& p, const QString&) {
+             server.Get(p, [](const httplib::Request&, httplib::Response& res) {
+                 res.set_redirect("ftp://127.0.0.1/ssq.shtml", 302);
+             });
+         },
+         End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
+        {"302 to another host",
+         [](httplib::Server& server, const std::string& p, const QString&) {
+             server.Get(p, [p](const httplib::Request& req, httplib::Response& res) {
+                 res.set_redirect("http://localhost:" + std::to_string(req.local_port) + p, 302);
+             });
+         },
+         End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 http://localhost:"), true},
+        {"three redirects on the same host", redirectChain(3, QStringLiteral("2026061")), End::UpToDate, all, {}},
+        {"four redirects", redirectChain(4, QStringLiteral("2026061")), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 301（转向 "), true},
+        {"404 with later pages: a gap", answerWith(404), End::UpToDate, all - 1, gap},
+        {"410 with later pages: a gap", answerWith(410), End::UpToDate, all - 1, gap},
+        {"a placeholder page with later pages: a gap", answerWithPage(placeholder), End::UpToDate, all - 1, gap},
+        {"a connection dropped midway",
+         [](httplib::Server& server, const std::string& p, const QString&) {
+             server.Get(p, [](const httplib::Request&, httplib::Response& res) {
+                 res.set_content_provider(100000, "text/html", [](size_t offset, size_t, httplib::DataSink& sink) {
+                     if (offset > 0)
+                         return false; // closes the connection with most of the body unsent
+                     return sink.write("<html><body>", 12);
+                 });
+             });
+         },
+         End::Unreachable, kept, QStringLiteral("在发送第2026061期开奖页面时断开了连接，更新已停止，稍后重试"), true},
+        {"another issue's block first",
+         answerWithPage(drawPart(QStringLiteral("2026060"), QStringLiteral("2026年5月28日"),
+                                 QStringLiteral("07 09 10 16 22 27 11")) +
+                        own),
+         End::UpToDate,
+         all,
+         {}},
+        {"a commented-out template and a script before the block",
+         answerWithPage(
+             QStringLiteral("<!-- <div class=\"ball_box01\">01 02 03 04 05 06 07</div> -->"
+                            "<script>var t = '<div class=\"ball_box01\">08 09 10 11 12 13 14</div>';</script>") +
+             own),
+         End::UpToDate,
+         all,
+         {}},
+        {"the newest draw under the asked number",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年8月20日"),
+                                 QStringLiteral("01 04 16 22 26 31 04"))),
+         End::Refused, kept,
+         QStringLiteral("第2026061期开奖页面的开奖日期2026-08-20距上一期（2026-05-28）超过60天，更新已停止")},
+        {"a Friday",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月29日"),
+                                 QStringLiteral("01 04 05 15 23 28 07"))),
+         End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2026-05-29不是开奖日，更新已停止")},
+        {"a date of another year",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2027年1月3日"),
+                                 QStringLiteral("01 04 05 15 23 28 07"))),
+         End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2027-01-03不在2026年，更新已停止")},
+        {"the numbers of a stored draw",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月31日"),
+                                 QStringLiteral("27 07 22 16 09 10 11"))),
+         End::Refused, kept,
+         QStringLiteral("第2026061期开奖页面的号码27 07 22 16 09 10|11与已保存的一期完全相同，更新已停止")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataRoot root;
+        testsupport::LoopbackHttp http;
+        testsupport::writeDrawDatabase(root.paths, real.mid(0, kept));
+        c.handler(http.server, path, http.url());
+        http.serveResultsPages(real.mid(kept));
+        http.start();
+        draws::OnlineUpdate update(root.paths, http.url(), QDate(2026, 8, 21));
+        update.setLimits({5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES});
+        update.run(real[kept - 1]);
+        EXPECT_EQ(update.end(), c.end) << update.message().toStdString();
+        if (c.partial)
+            EXPECT_TRUE(update.message().contains(c.message)) << update.message().toStdString();
+        else
+            EXPECT_EQ(update.message(), c.message);
+        const auto rows = valueOf(draws::DrawStore(root.paths).allDraws());
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(update.drawsSaved(), c.rows - kept);
+        // Whatever was stored is the real history, in issue order.
+        QList<draws::DrawRecord> expected = real;
+        if (c.rows == all - 1)
+            expected.removeAt(kept);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].qihao, expected[i].qihao);
+            ASSERT_EQ(rows[i].hong, expected[i].hong);
+            ASSERT_EQ(rows[i].riqi, expected[i].riqi);
+        }
+        EXPECT_EQ(update.missingIssues(), c.rows == all - 1 ? QStringList{QStringLiteral("2026061")} : QStringList{});
+    }
+}
+
+TEST_F(OnlineUpdateTest, AMissingIssueIsAskedForAgainAndStoredInItsPlace)
+{
+    const auto& real = testsupport::realDraws();
+    const qsizetype kept = indexOfIssue(QStringLiteral("2026086")) + 1;
+    testsupport::writeDrawDatabase(root.paths, real.mid(0, kept));
+    // The site lacks 2026087 and 2026088 for now.
+    auto missing = std::make_shared<std::atomic<bool>>(true);
+    const auto pages = std::make_shared<std::map<std::string, std::string>>();
+    for (const auto& d : real.mid(kept))
+        (*pages)[testsupport::resultsPagePath(d.qihao).toStdString()] = testsupport::resultsPageOf(d).toStdString();
+    http.server.Get(R"(/shtml/ssq/\d+\.shtml)", [pages, missing](const httplib::Request& req, httplib::Response& res) {
+        const auto found = pages->find(req.path);
+        const bool held = *missing && (req.path == "/shtml/ssq/26087.shtml" || req.path == "/shtml/ssq/26088.shtml");
+        if (found == pages->end() || held) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(found->second, "text/html");
+    });
+
+    run(QDate(2026, 8, 21));
+    EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate);
+    EXPECT_EQ(message, QStringLiteral("开奖网站尚未发布第2026087、2026088期，已保存其后各期，下次更新时再取"));
+    EXPECT_EQ(stored().size(), real.size() - 2);
+
+    // Asked for again (first) by the next run, still missing: nothing changes.
+    fetched.clear();
+    run(QDate(2026, 8, 21));
+    EXPECT_EQ(fetched, (QStringList{QStringLiteral("2026087"), QStringLiteral("2026088")}));
+    EXPECT_EQ(stored().size(), real.size() - 2);
+
+    // Published at last: both are stored in their places, and readers (by id) see the whole history in order.
+    *missing = false;
+    run(QDate(2026, 8, 21));
+    EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate);
+    EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+    expectRealHistory(stored(), real.size());
+}
+
+TEST_F(OnlineUpdateTest, AGapWithoutFreeIdsMovesTheLaterDrawsUp)
+{
+    // A history with 2026090 missing and no id left for it (ids 1..n-1 in a row).
+    auto rows = testsupport::realDraws();
+    const qsizetype hole = indexOfIssue(QStringLiteral("2026090"));
+    rows.removeAt(hole);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].id = static_cast<int>(i + 1);
+    testsupport::writeDrawDatabase(root.paths, rows);
+    http.serveResultsPages({testsupport::realDraws()[hole]});
+    run(QDate(2026, 8, 21));
+    EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate) << message.toStdString();
+    EXPECT_EQ(fetched, QStringList{QStringLiteral("2026090")});
+    expectRealHistory(stored(), testsupport::realDraws().size());
+}
+
+TEST_F(OnlineUpdateTest, AMissingLastDrawOfTheYearDoesNotHoldBackTheNext)
+{
+    // 2025151 (the year's last) is not on the site; 2026's draws are.
+    const auto& real = testsupport::realDraws();
+    const qsizetype kept = indexOfIssue(QStringLiteral("2025150")) + 1;
+    testsupport::writeDrawDatabase(root.paths, real.mid(0, kept));
+    http.serveResultsPages(real.mid(kept + 1, 20));
+    run(QDate(2026, 8, 21));
+    EXPECT_EQ(end, draws::OnlineUpdate::End::UpToDate) << message.toStdString();
+    EXPECT_EQ(fetched.mid(0, 2), (QStringList{QStringLiteral("2025151"), QStringLiteral("2026001")}));
+    EXPECT_EQ(stored().size(), kept + 20);
+    EXPECT_EQ(stored().last().qihao, real[kept + 20].qihao);
+    EXPECT_TRUE(message.contains(QStringLiteral("2025151"))) << message.toStdString();
 }

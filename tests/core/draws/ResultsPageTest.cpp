@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/GbkText.h"
+#include "core/draws/NewDrawCheck.h"
 #include "core/draws/ResultsPage.h"
 
 namespace {
@@ -89,7 +90,9 @@ TEST(ResultsPage, RefusesPagesItCannotRead)
          "no-deadline-marker"},
         {"no year between the markers", page(QStringLiteral("：待定"), good), "bad-date"},
         {"impossible date", page(QStringLiteral("：2011年2月30日"), good), "bad-date"},
-        {"not a page at all", QByteArray("\x00\xff\xfe garbage", 12), "no-date-marker"},
+        {"not a page at all", QByteArray("\x00\xff\xfe garbage", 12), "no-number-block"},
+        {"a placeholder: the block without numbers", page(QStringLiteral("："), balls({}, QStringLiteral("--"))),
+         "no-numbers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,42 +162,107 @@ TEST(ResultsPage, ReadsTheIssueThePageNames)
     }
 }
 
+TEST(ResultsPage, TheNumbersAreThoseOfTheAskedIssuesBlock)
+{
+    const auto part = [](const char* issue, const char* date, const QString& block) -> QString {
+        return QStringLiteral("<h2>第%1期</h2><p>开奖日期：%2 兑奖截止日期：2026年9月1日</p>")
+                   .arg(QString::fromLatin1(issue), QString::fromUtf8(date)) +
+               block;
+    };
+    const QString b66 = balls(QStringLiteral("02 05 14 25 30 32").split(u' '), QStringLiteral("05"));
+    const QString b67 = balls(kReds, QStringLiteral("16"));
+    struct Case
+    {
+        const char* name;
+        QString html;
+        const char* named;
+        QDate date;
+        const char* reds;
+    };
+    const Case cases[] = {
+        {"another draw first", part("2026066", "2026年6月7日", b66) + part("2026067", "2026年6月9日", b67), "2026067",
+         QDate(2026, 6, 9), "03 19 07 25 12 33"},
+        {"another draw after", part("2026067", "2026年6月9日", b67) + part("2026066", "2026年6月7日", b66), "2026067",
+         QDate(2026, 6, 9), "03 19 07 25 12 33"},
+        {"a commented-out template first",
+         QStringLiteral("<!-- ") +
+             part("2026067", "2026年1月1日",
+                  balls(QStringLiteral("01 02 03 04 05 06").split(u' '), QStringLiteral("07"))) +
+             QStringLiteral(" -->") + part("2026067", "2026年6月9日", b67),
+         "2026067", QDate(2026, 6, 9), "03 19 07 25 12 33"},
+        {"a script holding a block",
+         QStringLiteral("<SCRIPT type=\"text/javascript\">document.write('") + b66 + QStringLiteral("');</script>") +
+             part("2026067", "2026年6月9日", b67),
+         "2026067", QDate(2026, 6, 9), "03 19 07 25 12 33"},
+        {"only another draw's block", part("2026066", "2026年6月7日", b66), "2026066", QDate(2026, 6, 7),
+         "02 05 14 25 30 32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = draws::parseResultsPage(common::encodeText(c.html, "GB2312"), QStringLiteral("2026067"));
+        ASSERT_TRUE(draw.ok()) << draw.error().code.toStdString();
+        EXPECT_EQ(draw->namedIssue, QString::fromLatin1(c.named));
+        EXPECT_EQ(draw->drawTime.date(), c.date);
+        EXPECT_EQ(draw->reds, QString::fromLatin1(c.reds));
+    }
+}
+
 TEST(ResultsPage, OnlyAPageForTheAskedIssueWithAPlausibleDrawIsStored)
 {
-    const QDate newest(2026, 8, 20);
-    const QDate today(2026, 8, 25);
+    // The draw before 2026097 was on Thursday 2026-08-20; a gap filled before a draw on 2026-08-27.
+    draws::NewDrawContext context;
+    context.previousDate = QDate(2026, 8, 20);
+    context.today = QDate(2026, 8, 25);
+    context.storedNumbers = {draws::drawNumbersKey(QStringLiteral("02 06 13 21 24 32"), QStringLiteral("08"))};
+    draws::NewDrawContext gap = context;
+    gap.nextDate = QDate(2026, 8, 23);
     const auto fetched = [](const char* named, QDate date, const char* reds, const char* blue) {
         return draws::FetchedDraw{QStringLiteral("2026097"), QDateTime(date, QTime(20, 30, 1)),
                                   QString::fromLatin1(reds), QString::fromLatin1(blue), QString::fromLatin1(named)};
     };
+    const QDate sunday(2026, 8, 23);
     struct Case
     {
         const char* name;
         draws::FetchedDraw draw;
+        const draws::NewDrawContext* context;
         const char* code; // empty: accepted
     };
     const Case cases[] = {
-        {"the asked issue, drawn after the newest", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"),
+        {"the asked issue, on the next draw day", fetched("2026097", sunday, "01 05 12 20 23 31", "07"), &context, ""},
+        {"drawn today (a Tuesday)", fetched("2026097", QDate(2026, 8, 25), "01 05 12 20 23 31", "16"), &context, ""},
+        {"names no issue", fetched("", sunday, "01 05 12 20 23 31", "07"), &context, "no-issue"},
+        {"names another issue", fetched("2026050", sunday, "01 05 12 20 23 31", "07"), &context, "issue-mismatch"},
+        {"drawn on the previous draw's day", fetched("2026097", QDate(2026, 8, 20), "01 05 12 20 23 31", "07"),
+         &context, "date-not-newer"},
+        {"drawn before it", fetched("2026097", QDate(2026, 6, 4), "01 05 12 20 23 31", "07"), &context,
+         "date-not-newer"},
+        {"a Friday", fetched("2026097", QDate(2026, 8, 21), "01 05 12 20 23 31", "07"), &context, "not-draw-day"},
+        {"a Monday", fetched("2026097", QDate(2026, 8, 24), "01 05 12 20 23 31", "07"), &context, "not-draw-day"},
+        {"another year", fetched("2026097", QDate(2027, 1, 3), "01 05 12 20 23 31", "07"), &context, "year-mismatch"},
+        {"61 days after the previous draw", fetched("2026097", QDate(2026, 10, 20), "01 05 12 20 23 31", "07"),
+         &context, "date-too-far"},
+        {"a Thursday after today", fetched("2026097", QDate(2026, 8, 27), "01 05 12 20 23 31", "07"), &context,
+         "date-in-future"},
+        {"filling a gap, on the next draw's day", fetched("2026097", sunday, "01 05 12 20 23 31", "07"), &gap,
+         "date-not-before-next"},
+        {"the numbers of a stored draw, reds in another order", fetched("2026097", sunday, "32 24 21 13 06 02", "08"),
+         &context, "same-numbers"},
+        {"the reds of a stored draw with another blue", fetched("2026097", sunday, "02 06 13 21 24 32", "09"), &context,
          ""},
-        {"drawn today", fetched("2026097", today, "01 05 12 20 23 31", "16"), ""},
-        {"names no issue", fetched("", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "no-issue"},
-        {"names another issue", fetched("2026050", QDate(2026, 8, 23), "01 05 12 20 23 31", "07"), "issue-mismatch"},
-        {"drawn on the newest draw's day", fetched("2026097", newest, "01 05 12 20 23 31", "07"), "date-not-newer"},
-        {"drawn before it", fetched("2026097", QDate(2026, 6, 1), "01 05 12 20 23 31", "07"), "date-not-newer"},
-        {"drawn tomorrow", fetched("2026097", today.addDays(1), "01 05 12 20 23 31", "07"), "date-in-future"},
-        {"red 34", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 34", "07"), "bad-numbers"},
-        {"a red twice", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 20 31", "07"), "bad-numbers"},
-        {"red 00", fetched("2026097", QDate(2026, 8, 23), "00 05 12 20 23 31", "07"), "bad-numbers"},
-        {"blue 17", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "17"), "bad-numbers"},
-        {"blue 00", fetched("2026097", QDate(2026, 8, 23), "01 05 12 20 23 31", "00"), "bad-numbers"},
+        {"red 34", fetched("2026097", sunday, "01 05 12 20 23 34", "07"), &context, "bad-numbers"},
+        {"a red twice", fetched("2026097", sunday, "01 05 12 20 20 31", "07"), &context, "bad-numbers"},
+        {"blue 17", fetched("2026097", sunday, "01 05 12 20 23 31", "17"), &context, "bad-numbers"},
+        {"blue 00", fetched("2026097", sunday, "01 05 12 20 23 31", "00"), &context, "bad-numbers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto checked = draws::checkFetchedDraw(c.draw, newest, today);
+        const auto checked = draws::checkNewDraw(c.draw, *c.context);
         EXPECT_EQ(checked.ok(), *c.code == 0);
         if (!checked.ok()) {
             EXPECT_EQ(checked.error().code, QString::fromLatin1(c.code));
             EXPECT_TRUE(checked.error().message.startsWith(QStringLiteral("第2026097期开奖页面")));
+            EXPECT_TRUE(checked.error().message.endsWith(QStringLiteral("，更新已停止")));
         }
     }
 }

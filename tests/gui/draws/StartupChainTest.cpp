@@ -161,8 +161,11 @@ TEST_F(StartupChainTest, WaitsForAConnectionThenDownloadsAndInstallsThePackage)
     EXPECT_FALSE(chain->usedBuiltin());
     EXPECT_FALSE(QFile::exists(chain->packageFile()));
     EXPECT_EQ(zipRequests(), 1);
-    const QString firstPage = QStringLiteral("/shtml/ssq/26001.shtml");
+    // The issue after the package's newest is asked for first; with it and the next ones missing, nothing
+    // is skipped.
+    const QString firstPage = QStringLiteral("/shtml/ssq/03031.shtml");
     EXPECT_TRUE(http.paths().contains(firstPage)) << http.paths().join(u' ').toStdString();
+    EXPECT_FALSE(http.paths().contains(QStringLiteral("/shtml/ssq/04001.shtml")));
     auto* bar = f->find<QProgressBar>(QStringLiteral("进度条1"));
     EXPECT_FALSE(bar->isVisible());
     ASSERT_FALSE(downloadProgress.isEmpty());
@@ -325,7 +328,8 @@ TEST_F(StartupChainTest, AStaleDatabaseGetsTheMissingDraws)
     EXPECT_EQ(rows[2].qihao, QStringLiteral("2026002"));
     EXPECT_EQ(f->context->lastKnownDraw().qihao, QStringLiteral("2026002"));
     EXPECT_FALSE(chain->isUpdating());
-    EXPECT_TRUE(http.paths().contains(QStringLiteral("/shtml/ssq/25152.shtml")));
+    // 2025151 was drawn on the year's last draw day: 2025152 is never asked for.
+    EXPECT_FALSE(http.paths().contains(QStringLiteral("/shtml/ssq/25152.shtml")));
 }
 
 TEST_F(StartupChainTest, ARefusedPageStopsTheUpdateAndSaysWhy)
@@ -341,6 +345,37 @@ TEST_F(StartupChainTest, ARefusedPageStopsTheUpdateAndSaysWhy)
     EXPECT_EQ(status(), QStringLiteral("第2026097期开奖页面写的是第2026096期，更新已停止"));
     EXPECT_EQ(valueOf(draws::DrawStore(f->root.paths).allDraws()).size(), 5);
     EXPECT_EQ(http.paths().size(), 1);
+}
+
+TEST_F(StartupChainTest, ADatabaseLockedAtStartIsWaitedForNeverReplaced)
+{
+    http.serve(kZipPath.toStdString(), readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip")),
+               "application/zip");
+    http.serveResultsPages({});
+    make(20, [](gui::StartupChain::Options& o) { o.busyRetryMs = 30; });
+    const auto& real = testsupport::realDraws();
+    testsupport::writeDrawDatabase(f->root.paths, real);
+    const testsupport::ScopedDrawBusyTimeout busyTimeout(50);
+    auto other = std::make_unique<common::SqliteDb>();
+    ASSERT_TRUE(other->open(f->root.paths.sqlDataDir + QStringLiteral("ssq.db")));
+    ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    chain->start();
+    const QString busy = QStringLiteral("开奖数据库正被其他程序占用，正在等待其释放……");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == busy; }, 5000)) << status().toStdString();
+    // It keeps judging again, and neither downloads the package nor opens the buttons meanwhile.
+    QSignalSpy polls(timer(u"检测网络时钟"), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() >= 3; }, 5000));
+    EXPECT_EQ(status(), busy);
+    EXPECT_EQ(zipRequests(), 0);
+    EXPECT_FALSE(featuresEnabled());
+
+    other->exec("ROLLBACK");
+    other.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
+    EXPECT_EQ(zipRequests(), 0);
+    const auto rows = valueOf(draws::DrawStore(f->root.paths).allDraws());
+    ASSERT_EQ(rows.size(), real.size());
+    EXPECT_EQ(rows.last().qihao, real.last().qihao);
 }
 
 TEST_F(StartupChainTest, AHotJournalAtStartIsNoReasonToDownload)
