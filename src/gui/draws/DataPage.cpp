@@ -36,8 +36,13 @@ DataPage::DataPage(QWidget* parent) : QWidget(parent)
 
 int DataPage::textHeight() const
 {
-    // The heading, its rule and the ten newest draws: all twelve lines show without scrolling.
-    return qMax(120, plainTextHeight(m_text, TEXT_LINES));
+    // The heading, its rule and the ten newest draws: all twelve lines show without scrolling, as long as
+    // the chart below keeps room for its axes and legend; in a smaller window the text scrolls instead.
+    constexpr int MIN_TEXT_H = 120;
+    constexpr int MIN_CHART_H = 300;
+    const int whole = plainTextHeight(m_text, TEXT_LINES);
+    const int room = height() - 11 - MIN_CHART_H;
+    return qMax(MIN_TEXT_H, qMin(whole, room));
 }
 
 void DataPage::resizeEvent(QResizeEvent* event)

@@ -40,8 +40,8 @@ struct KeptPlansTest : ::testing::Test
 
     QList<draws::DrawRecord> importWholeHistory()
     {
-        const auto imported =
-            draws::PackageInstaller(root.paths).installCsv(testsupport::testDataDir() + u"/ssq-draws.csv"_s);
+        const auto imported = draws::PackageInstaller(root.paths, testsupport::installMoment())
+                                  .installCsv(testsupport::testDataDir() + u"/ssq-draws.csv"_s);
         EXPECT_TRUE(imported.ok());
         const auto all = draws::DrawStore(root.paths).allDraws();
         EXPECT_TRUE(all.ok());

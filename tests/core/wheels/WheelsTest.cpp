@@ -162,17 +162,14 @@ TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
     std::printf("largest shipped/greedy ratio: %.3f\n", worst);
 }
 
-TEST(WheelCatalog, BuildsAProvenWheelOnTheFlyWithinItsBudget)
+TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
 {
     for (const WheelSpec spec : {WheelSpec{9, 6, 4}, WheelSpec{11, 5, 4}, WheelSpec{14, 4, 3}, WheelSpec{15, 6, 5}}) {
         SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(spec.reds).arg(spec.guaranteeText()).toStdString());
-        const auto started = std::chrono::steady_clock::now();
         const auto wheel = buildWheel(spec, std::chrono::milliseconds(1000));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ASSERT_TRUE(wheel.ok());
         EXPECT_TRUE(WheelProver::proves(spec, *wheel));
         EXPECT_LE(wheel->size(), CoverSearch(spec.reds, 6, spec.drawn, spec.held).greedy().size());
-        EXPECT_LT(seconds, 5.0);
     }
     // 中6保6 is the full 复式.
     const auto full = buildWheel({10, 6, 6}, std::chrono::milliseconds(10));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMutex>
 #include <QPlainTextEdit>
@@ -192,22 +194,26 @@ TEST(PlansController, SaveWhileAnotherProgramLocksThePlanFileSaysSoAndLogsWhy)
     EXPECT_TRUE(log.take().isEmpty());
 }
 
-TEST(PlansController, SaveIntoAFileThatIsNoDatabaseKeepsTheFixedTextAndLogsWhy)
+TEST(PlansController, SaveIntoAFileThatIsNoDatabaseKeepsItAsideAndSavesIntoANewOne)
 {
     PlansFixture f;
     prepareSave(f);
+    const QString file = f.store().databaseFile();
+    const QByteArray junk(4096, 'x');
     {
-        QFile junk(f.store().databaseFile());
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        junk.write(QByteArray(4096, 'x'));
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(junk);
     }
-    WarningLog log;
     f.save();
-    EXPECT_EQ(f.status(), u"方案保存失败！"_s);
-    const QStringList warnings = log.take();
-    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
-    EXPECT_TRUE(warnings[0].contains(u"sqlite")) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains(u"file is not a database")) << warnings[0].toStdString();
+    EXPECT_EQ(f.status(), u"方案保存成功！"_s);
+    // The user's bytes are kept beside the new plan file, never emptied in place.
+    const QFileInfoList aside = QFileInfo(file).dir().entryInfoList({QFileInfo(file).fileName() + u".damaged-*"_s});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(aside[0].filePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), junk);
+    EXPECT_EQ(valueOf(plans::PlanStore(f.root.paths, QDateTime::currentDateTime()).planRows()).size(), 1);
 }
 
 TEST(PlansController, DeleteAndClearWhileThePlanFileIsLockedKeepEveryPlanAndSaySo)
