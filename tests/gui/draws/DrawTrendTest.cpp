@@ -246,6 +246,6 @@ TEST(TrendChart, LegendListsAllTenDrawsAtEveryWindowSize)
         EXPECT_EQ(listed.join(u' ').toStdString(), names.join(u' ').toStdString());
         // No text of the chart (title, axis labels and titles) is cut short.
         for (const QString& text : readableTexts(chart, inside))
-            EXPECT_FALSE(text.contains(u'…') || text.contains(u"..."_s)) << "[" << text.toStdString() << "] view " << view->width();
+            EXPECT_FALSE(text.contains(u'…') || text.contains(u"..."_s)) << text.toStdString();
     }
 }
