@@ -47,7 +47,7 @@ WheelBets orbitWheel12()
                 image |= 1u << map(p);
         return image;
     };
-    const WheelSpec spec{12, 5, 5};
+    const WheelKind kind{12, 5, 5};
     WheelBets found;
     std::set<std::uint32_t> tried;
     forEachSubset((1u << 12) - 1u, 6, [&](std::uint32_t start) {
@@ -64,7 +64,7 @@ WheelBets orbitWheel12()
         }
         tried.insert(orbit.begin(), orbit.end());
         WheelBets bets(orbit.begin(), orbit.end());
-        if (bets.size() <= 132 && WheelProver::proves(spec, bets))
+        if (bets.size() <= 132 && WheelProver::proves(kind, bets))
             found = std::move(bets);
     });
     return found;
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         wheels = WheelCatalog::parse(in.readAll());
     const auto save = [&] {
         std::sort(wheels.begin(), wheels.end(), [](const StoredWheel& a, const StoredWheel& b) {
-            return std::tie(a.spec.reds, a.spec.drawn, a.spec.held) < std::tie(b.spec.reds, b.spec.drawn, b.spec.held);
+            return std::tie(a.kind.reds, a.kind.drawn, a.kind.held) < std::tie(b.kind.reds, b.kind.drawn, b.kind.held);
         });
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(WheelCatalog::format(wheels)) < 0 || !out.commit())
@@ -126,16 +126,16 @@ int main(int argc, char** argv)
     for (int v = WHEEL_REDS_MIN; v <= WHEEL_REDS_MAX; ++v) {
         for (int m = GUARANTEE_MIN; m <= BET_REDS; ++m) {
             for (int t = GUARANTEE_MIN; t <= m; ++t) {
-                const WheelSpec spec{v, m, t};
+                const WheelKind kind{v, m, t};
                 if (!only.empty() && !only.count({v, m, t}))
                     continue;
-                if (!checkWheelSpec(spec) || (m == BET_REDS && t == BET_REDS))
+                if (!checkWheelKind(kind) || (m == BET_REDS && t == BET_REDS))
                     continue; // refused, or the full 复式 (built on demand)
                 const CoverSearch search(v, BET_REDS, m, t);
                 const auto started = Clock::now();
                 StoredWheel* stored = nullptr;
                 for (StoredWheel& w : wheels)
-                    if (w.spec == spec)
+                    if (w.kind == kind)
                         stored = &w;
                 int greedySize = stored ? stored->greedySize : 0;
                 WheelBets start;
@@ -143,33 +143,33 @@ int main(int argc, char** argv)
                     start = search.greedy();
                     greedySize = static_cast<int>(start.size());
                 }
-                if (stored && WheelProver::proves(spec, stored->bets) &&
+                if (stored && WheelProver::proves(kind, stored->bets) &&
                     (start.empty() || stored->bets.size() < start.size()))
                     start = stored->bets;
                 if (start.empty())
                     start = plainGreedy ? search.greedy() : search.sampledGreedy(v, 64);
-                if (spec == WheelSpec{12, 5, 5}) {
+                if (kind == WheelKind{12, 5, 5}) {
                     if (WheelBets seed = orbitWheel12(); !seed.empty() && seed.size() < start.size())
                         start = seed;
                 }
-                if (spec == WheelSpec{13, 5, 5}) {
+                if (kind == WheelKind{13, 5, 5}) {
                     if (WheelBets seed = extendTo13(orbitWheel12(), seconds / 2);
-                        WheelProver::proves(spec, seed) && seed.size() < start.size())
+                        WheelProver::proves(kind, seed) && seed.size() < start.size())
                         start = seed;
                 }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
                 const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
                 const WheelBets best =
                     search.shrink(start, 1000u * v + 10u * m + t, [&] { return Clock::now() >= deadline; });
-                if (!WheelProver::proves(spec, best)) {
+                if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;
                 }
                 std::fprintf(stderr, "%2d reds 中%d保%d: greedy %d (%.1f s), best %zu\n", v, m, t, greedySize,
                              greedySeconds, best.size());
                 if (!stored) {
-                    wheels.push_back({spec, greedySize, best});
-                } else if (best.size() < stored->bets.size() || !WheelProver::proves(spec, stored->bets)) {
+                    wheels.push_back({kind, greedySize, best});
+                } else if (best.size() < stored->bets.size() || !WheelProver::proves(kind, stored->bets)) {
                     stored->bets = best;
                     stored->greedySize = greedySize;
                 } else {

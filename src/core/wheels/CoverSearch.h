@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/wheels/WheelSpec.h"
+#include "core/wheels/WheelKind.h"
 
 #include <bit>
 #include <cstdint>

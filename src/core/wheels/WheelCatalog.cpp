@@ -46,8 +46,8 @@ QByteArray WheelCatalog::format(const std::vector<StoredWheel>& wheels)
 {
     QByteArray text = "# V M T greedySize betCount: bets as hex masks over the chosen reds (bit i = i-th red)\n";
     for (const StoredWheel& w : wheels) {
-        text += QByteArray::number(w.spec.reds) + ' ' + QByteArray::number(w.spec.drawn) + ' ' +
-                QByteArray::number(w.spec.held) + ' ' + QByteArray::number(w.greedySize) + ' ' +
+        text += QByteArray::number(w.kind.reds) + ' ' + QByteArray::number(w.kind.drawn) + ' ' +
+                QByteArray::number(w.kind.held) + ' ' + QByteArray::number(w.greedySize) + ' ' +
                 QByteArray::number(static_cast<qsizetype>(w.bets.size())) + ':';
         for (const std::uint32_t b : w.bets)
             text += ' ' + QByteArray::number(b, 16);
@@ -65,54 +65,54 @@ const std::vector<StoredWheel>& WheelCatalog::shipped()
     return wheels;
 }
 
-const StoredWheel* WheelCatalog::find(const std::vector<StoredWheel>& wheels, const WheelSpec& spec)
+const StoredWheel* WheelCatalog::find(const std::vector<StoredWheel>& wheels, const WheelKind& kind)
 {
-    const auto it = std::find_if(wheels.begin(), wheels.end(), [&](const StoredWheel& w) { return w.spec == spec; });
+    const auto it = std::find_if(wheels.begin(), wheels.end(), [&](const StoredWheel& w) { return w.kind == kind; });
     return it == wheels.end() ? nullptr : &*it;
 }
 
 namespace {
 
-common::Result<WheelBets> proven(const WheelSpec& spec, WheelBets bets)
+common::Result<WheelBets> proven(const WheelKind& kind, WheelBets bets)
 {
-    if (!WheelProver::proves(spec, bets))
+    if (!WheelProver::proves(kind, bets))
         return common::makeError(
             QStringLiteral("wheel-unproven"),
-            QStringLiteral("%1 个红球的 %2 旋转矩阵未能通过验证。").arg(spec.reds).arg(spec.guaranteeText()));
+            QStringLiteral("%1 个红球的 %2 旋转矩阵未能通过验证。").arg(kind.reds).arg(kind.guaranteeText()));
     return bets;
 }
 
 } // namespace
 
-common::Result<WheelBets> buildWheel(const WheelSpec& spec, std::chrono::milliseconds budget)
+common::Result<WheelBets> buildWheel(const WheelKind& kind, std::chrono::milliseconds budget)
 {
-    if (auto status = checkWheelSpec(spec); !status)
+    if (auto status = checkWheelKind(kind); !status)
         return status.error();
-    if (spec.drawn == BET_REDS && spec.held == BET_REDS) {
+    if (kind.drawn == BET_REDS && kind.held == BET_REDS) {
         WheelBets all;
-        forEachSubset((1u << spec.reds) - 1u, BET_REDS, [&](std::uint32_t b) { all.push_back(b); });
-        return proven(spec, std::move(all));
+        forEachSubset((1u << kind.reds) - 1u, BET_REDS, [&](std::uint32_t b) { all.push_back(b); });
+        return proven(kind, std::move(all));
     }
     const auto deadline = std::chrono::steady_clock::now() + budget;
-    const CoverSearch search(spec.reds, BET_REDS, spec.drawn, spec.held);
+    const CoverSearch search(kind.reds, BET_REDS, kind.drawn, kind.held);
     // Plain greedy weighs every block against every case at each step: beyond some 50 million pairs that
     // takes longer than the budget, and a sampled greedy starts the search instead.
-    const double pairs = static_cast<double>(search.caseCount()) * static_cast<double>(binomial(spec.reds, BET_REDS));
+    const double pairs = static_cast<double>(search.caseCount()) * static_cast<double>(binomial(kind.reds, BET_REDS));
     WheelBets greedy = pairs > 5e7 ? search.sampledGreedy(20261214u, 64) : search.greedy();
     WheelBets smaller = search.shrink(greedy, 20261214u, [&] { return std::chrono::steady_clock::now() >= deadline; });
-    if (WheelProver::proves(spec, smaller))
+    if (WheelProver::proves(kind, smaller))
         return smaller;
-    return proven(spec, std::move(greedy));
+    return proven(kind, std::move(greedy));
 }
 
-common::Result<WheelBets> makeWheel(const WheelSpec& spec, std::chrono::milliseconds budget)
+common::Result<WheelBets> makeWheel(const WheelKind& kind, std::chrono::milliseconds budget)
 {
-    if (auto status = checkWheelSpec(spec); !status)
+    if (auto status = checkWheelKind(kind); !status)
         return status.error();
-    if (const StoredWheel* stored = WheelCatalog::find(WheelCatalog::shipped(), spec);
-        stored && WheelProver::proves(spec, stored->bets))
+    if (const StoredWheel* stored = WheelCatalog::find(WheelCatalog::shipped(), kind);
+        stored && WheelProver::proves(kind, stored->bets))
         return stored->bets;
-    return buildWheel(spec, budget);
+    return buildWheel(kind, budget);
 }
 
 std::vector<std::array<int, BET_REDS>> wheelReds(const std::vector<int>& reds, const WheelBets& bets)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/Result.h"
-#include "core/wheels/WheelSpec.h"
+#include "core/wheels/WheelKind.h"
 
 #include <QByteArray>
 #include <array>
@@ -14,7 +14,7 @@ namespace wheels {
 /// A wheel as the search tool stored it, with the size plain greedy reached for the same guarantee.
 struct StoredWheel
 {
-    WheelSpec spec;
+    WheelKind kind;
     int greedySize = 0;
     WheelBets bets;
 };
@@ -30,18 +30,18 @@ public:
     static QByteArray format(const std::vector<StoredWheel>& wheels);
     /// The shipped wheels, read once.
     static const std::vector<StoredWheel>& shipped();
-    static const StoredWheel* find(const std::vector<StoredWheel>& wheels, const WheelSpec& spec);
+    static const StoredWheel* find(const std::vector<StoredWheel>& wheels, const WheelKind& kind);
 };
 
 /// How long a wheel that is not shipped may be searched for before the best one found is used.
 inline constexpr std::chrono::milliseconds WHEEL_BUILD_BUDGET{3000};
 
-/// The wheel for `spec`, always proven: the shipped one when there is one and it proves, otherwise greedy
+/// The wheel for `kind`, always proven: the shipped one when there is one and it proves, otherwise greedy
 /// improved by annealing for up to `budget`, then proven. 中6保6 is the full 复式. Refusals as in
-/// checkWheelSpec; "wheel-unproven" if no proven wheel could be made (a fault, never expected).
-common::Result<WheelBets> makeWheel(const WheelSpec& spec, std::chrono::milliseconds budget = WHEEL_BUILD_BUDGET);
+/// checkWheelKind; "wheel-unproven" if no proven wheel could be made (a fault, never expected).
+common::Result<WheelBets> makeWheel(const WheelKind& kind, std::chrono::milliseconds budget = WHEEL_BUILD_BUDGET);
 /// The same, built now without looking at the shipped wheels.
-common::Result<WheelBets> buildWheel(const WheelSpec& spec, std::chrono::milliseconds budget);
+common::Result<WheelBets> buildWheel(const WheelKind& kind, std::chrono::milliseconds budget);
 
 /// The bets of a wheel on the given reds (ascending, as many as the wheel's V): six reds each, ascending.
 std::vector<std::array<int, BET_REDS>> wheelReds(const std::vector<int>& reds, const WheelBets& bets);

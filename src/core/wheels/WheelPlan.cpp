@@ -22,14 +22,14 @@ common::Result<WheelPlan> WheelPlan::make(const QString& redBox, const QString& 
     reds->sort(); // two-digit texts sort as numbers
 
     WheelPlan plan;
-    plan.spec = WheelSpec{static_cast<int>(reds->size()), drawn, held};
-    const auto wheel = makeWheel(plan.spec);
+    plan.kind = WheelKind{static_cast<int>(reds->size()), drawn, held};
+    const auto wheel = makeWheel(plan.kind);
     if (!wheel)
         return wheel.error();
     plan.reds = *reds;
     plan.blues = *blues;
     plan.betsPerBlue = wheel->size();
-    plan.fullPerBlue = binomial(plan.spec.reds, BET_REDS);
+    plan.fullPerBlue = binomial(plan.kind.reds, BET_REDS);
 
     QString text;
     text.reserve(static_cast<qsizetype>(wheel->size() * static_cast<std::size_t>(blues->size()) * 22));
@@ -45,7 +45,7 @@ common::Result<WheelPlan> WheelPlan::make(const QString& redBox, const QString& 
 
     const quint64 total = plan.betsPerBlue * static_cast<quint64>(blues->size());
     const quint64 full = plan.fullPerBlue * static_cast<quint64>(blues->size());
-    plan.label = plan.spec.guaranteeText() + QStringLiteral("旋转矩阵:每个蓝球%1注,").arg(plan.betsPerBlue) +
+    plan.label = plan.kind.guaranteeText() + QStringLiteral("旋转矩阵:每个蓝球%1注,").arg(plan.betsPerBlue) +
                  numbers::BetCost::costLabel(total);
     // Rounded to whole percent, but a wheel smaller than the 复式 never shows 100 % and a larger one never 0 %.
     int saving = static_cast<int>(std::lround(100.0 * (1.0 - static_cast<double>(total) / static_cast<double>(full))));

@@ -2,7 +2,7 @@
 
 #include "core/common/Result.h"
 #include "core/numbers/BetList.h"
-#include "core/wheels/WheelSpec.h"
+#include "core/wheels/WheelKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@ namespace wheels {
 /// the full 复式 it replaces.
 struct WheelPlan
 {
-    WheelSpec spec;
+    WheelKind kind;
     QStringList reds;  ///< ascending, two digits
     QStringList blues; ///< as given, two digits
     numbers::BetList bets;
@@ -27,7 +27,7 @@ struct WheelPlan
 
     /// Reads the red and blue boxes (comma-separated whole numbers, reds 1..33, blues 1..16, each once) and
     /// builds the proven wheel for the guarantee. Errors: the number boxes' messages (empty box, bad or
-    /// repeated number) and the wheel refusals of checkWheelSpec.
+    /// repeated number) and the wheel refusals of checkWheelKind.
     static common::Result<WheelPlan> make(const QString& redBox, const QString& blueBox, int drawn, int held);
 };
 

@@ -4,11 +4,11 @@
 
 namespace wheels {
 
-std::optional<std::uint32_t> WheelProver::findUncovered(const WheelSpec& spec, const WheelBets& bets)
+std::optional<std::uint32_t> WheelProver::findUncovered(const WheelKind& kind, const WheelBets& bets)
 {
-    if (spec.reds < 1 || spec.reds > 31 || spec.drawn < 1 || spec.drawn > spec.reds)
+    if (kind.reds < 1 || kind.reds > 31 || kind.drawn < 1 || kind.drawn > kind.reds)
         return 0u;
-    const std::uint32_t all = (1u << spec.reds) - 1u;
+    const std::uint32_t all = (1u << kind.reds) - 1u;
     for (const std::uint32_t bet : bets) {
         if ((bet & ~all) != 0 || std::popcount(bet) != BET_REDS)
             return bet;
@@ -16,11 +16,11 @@ std::optional<std::uint32_t> WheelProver::findUncovered(const WheelSpec& spec, c
     // Gosper's hack walks the M-subsets in increasing order; the bet that held the last case is tried first,
     // since neighbouring cases are mostly held by the same bet.
     std::size_t last = 0;
-    for (std::uint32_t set = (1u << spec.drawn) - 1u; set <= all;) {
+    for (std::uint32_t set = (1u << kind.drawn) - 1u; set <= all;) {
         bool held = false;
         for (std::size_t i = 0; i < bets.size() && !held; ++i) {
             const std::size_t j = (last + i) % bets.size();
-            if (std::popcount(set & bets[j]) >= spec.held) {
+            if (std::popcount(set & bets[j]) >= kind.held) {
                 held = true;
                 last = j;
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/wheels/WheelSpec.h"
+#include "core/wheels/WheelKind.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +15,8 @@ class WheelProver
 public:
     /// The first M-subset (in increasing mask order) no bet holds T of; nullopt when the wheel keeps its
     /// guarantee. A bet that is not six of the V reds makes the wheel fail with its own mask returned.
-    static std::optional<std::uint32_t> findUncovered(const WheelSpec& spec, const WheelBets& bets);
-    static bool proves(const WheelSpec& spec, const WheelBets& bets) { return !findUncovered(spec, bets); }
+    static std::optional<std::uint32_t> findUncovered(const WheelKind& kind, const WheelBets& bets);
+    static bool proves(const WheelKind& kind, const WheelBets& bets) { return !findUncovered(kind, bets); }
 };
 
 } // namespace wheels

@@ -33,7 +33,8 @@ public:
     PictureButton* deleteButton() const { return m_delete; }
     PictureButton* clearButton() const { return m_clear; }
 
-    /// Columns of "超级列表框1": the spec's four, then the plan's bet count and what the bets cost.
+    /// Columns of "超级列表框1": the four stored ones (id, name, time, issue), then the plan's bet count and what the
+    /// bets cost.
     enum Column
     {
         IdColumn,

@@ -61,7 +61,7 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
     m_guarantee->setGeometry(292, 38, 90, 25);
     for (int m = wheels::BET_REDS; m >= wheels::GUARANTEE_MIN; --m)
         for (int t = m; t >= wheels::GUARANTEE_MIN; --t)
-            m_guarantee->addItem(wheels::WheelSpec{0, m, t}.guaranteeText(), QList<QVariant>{m, t});
+            m_guarantee->addItem(wheels::WheelKind{0, m, t}.guaranteeText(), QList<QVariant>{m, t});
     m_guarantee->setCurrentIndex(1); // 中6保5
     m_make = new PictureButton(QStringLiteral("生成矩阵"), QStringLiteral("生成矩阵"), this);
     m_make->setGeometry(390, 34, 88, 32);
@@ -150,7 +150,7 @@ void WheelPage::makeWheel()
     m_betList->setBets(plan->bets);
     m_cost->setText(plan->label);
     m_comparison->setText(plan->comparison);
-    m_promise->setText(plan->spec.promiseText());
+    m_promise->setText(plan->kind.promiseText());
     m_save->setEnabled(!m_job->isRunning());
     m_backtest->setEnabled(!m_job->isRunning());
 }

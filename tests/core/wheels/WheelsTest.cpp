@@ -17,7 +17,7 @@ namespace {
 
 /// The guarantee checked the slow, obvious way: every M-subset of 0..V-1 as a sorted vector, every bet as a
 /// sorted vector, and the size of their intersection.
-bool bruteForceHolds(const WheelSpec& spec, const WheelBets& bets)
+bool bruteForceHolds(const WheelKind& kind, const WheelBets& bets)
 {
     std::vector<std::vector<int>> betLists;
     for (const std::uint32_t b : bets) {
@@ -25,39 +25,39 @@ bool bruteForceHolds(const WheelSpec& spec, const WheelBets& bets)
         for (int i = 0; i < 32; ++i)
             if (b & (1u << i))
                 list.push_back(i);
-        if (list.size() != 6 || list.back() >= spec.reds)
+        if (list.size() != 6 || list.back() >= kind.reds)
             return false;
         betLists.push_back(list);
     }
-    std::vector<int> pick(static_cast<std::size_t>(spec.drawn));
-    for (int i = 0; i < spec.drawn; ++i)
+    std::vector<int> pick(static_cast<std::size_t>(kind.drawn));
+    for (int i = 0; i < kind.drawn; ++i)
         pick[static_cast<std::size_t>(i)] = i;
     for (;;) {
         const bool held = std::any_of(betLists.begin(), betLists.end(), [&](const std::vector<int>& bet) {
             std::vector<int> common;
             std::set_intersection(bet.begin(), bet.end(), pick.begin(), pick.end(), std::back_inserter(common));
-            return static_cast<int>(common.size()) >= spec.held;
+            return static_cast<int>(common.size()) >= kind.held;
         });
         if (!held)
             return false;
-        int i = spec.drawn - 1;
-        while (i >= 0 && pick[static_cast<std::size_t>(i)] == spec.reds - spec.drawn + i)
+        int i = kind.drawn - 1;
+        while (i >= 0 && pick[static_cast<std::size_t>(i)] == kind.reds - kind.drawn + i)
             --i;
         if (i < 0)
             return true;
         ++pick[static_cast<std::size_t>(i)];
-        for (int j = i + 1; j < spec.drawn; ++j)
+        for (int j = i + 1; j < kind.drawn; ++j)
             pick[static_cast<std::size_t>(j)] = pick[static_cast<std::size_t>(j - 1)] + 1;
     }
 }
 
-std::vector<WheelSpec> allGuarantees(int reds)
+std::vector<WheelKind> allGuarantees(int reds)
 {
-    std::vector<WheelSpec> specs;
+    std::vector<WheelKind> kinds;
     for (int m = GUARANTEE_MIN; m <= BET_REDS; ++m)
         for (int t = GUARANTEE_MIN; t <= m; ++t)
-            specs.push_back({reds, m, t});
-    return specs;
+            kinds.push_back({reds, m, t});
+    return kinds;
 }
 
 } // namespace
@@ -68,25 +68,25 @@ TEST(WheelProver, AgreesWithBruteForceOnRandomAndNearlyRightWheels)
     int passed = 0;
     int failed = 0;
     for (int reds = 7; reds <= 10; ++reds) {
-        for (const WheelSpec& spec : allGuarantees(reds)) {
-            SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(reds).arg(spec.guaranteeText()).toStdString());
+        for (const WheelKind& kind : allGuarantees(reds)) {
+            SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(reds).arg(kind.guaranteeText()).toStdString());
             std::vector<std::uint32_t> all;
             forEachSubset((1u << reds) - 1u, 6, [&](std::uint32_t b) { all.push_back(b); });
             // Random wheels of every size, and a proven wheel with each bet left out in turn.
             for (std::size_t size = 1; size <= std::min<std::size_t>(all.size(), 12); ++size) {
                 std::shuffle(all.begin(), all.end(), rng);
                 const WheelBets bets(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(size));
-                const bool holds = bruteForceHolds(spec, bets);
-                EXPECT_EQ(WheelProver::proves(spec, bets), holds);
+                const bool holds = bruteForceHolds(kind, bets);
+                EXPECT_EQ(WheelProver::proves(kind, bets), holds);
                 (holds ? passed : failed)++;
             }
-            const WheelBets greedy = CoverSearch(reds, 6, spec.drawn, spec.held).greedy();
-            ASSERT_TRUE(bruteForceHolds(spec, greedy));
-            EXPECT_TRUE(WheelProver::proves(spec, greedy));
+            const WheelBets greedy = CoverSearch(reds, 6, kind.drawn, kind.held).greedy();
+            ASSERT_TRUE(bruteForceHolds(kind, greedy));
+            EXPECT_TRUE(WheelProver::proves(kind, greedy));
             for (std::size_t i = 0; i < greedy.size(); ++i) {
                 WheelBets less = greedy;
                 less.erase(less.begin() + static_cast<std::ptrdiff_t>(i));
-                EXPECT_EQ(WheelProver::proves(spec, less), bruteForceHolds(spec, less));
+                EXPECT_EQ(WheelProver::proves(kind, less), bruteForceHolds(kind, less));
             }
         }
     }
@@ -97,14 +97,14 @@ TEST(WheelProver, AgreesWithBruteForceOnRandomAndNearlyRightWheels)
 
 TEST(WheelProver, RejectsBetsThatAreNotSixOfTheChosenReds)
 {
-    const WheelSpec spec{7, 3, 3};
+    const WheelKind kind{7, 3, 3};
     WheelBets all;
     forEachSubset(0x7f, 6, [&](std::uint32_t b) { all.push_back(b); });
-    ASSERT_TRUE(WheelProver::proves(spec, all));
+    ASSERT_TRUE(WheelProver::proves(kind, all));
     for (const std::uint32_t bad : {0x1fu, 0x7fu, 0xbfu /* red 8 of 7 */}) {
         WheelBets bets = all;
         bets.push_back(bad);
-        EXPECT_EQ(WheelProver::findUncovered(spec, bets), std::optional<std::uint32_t>(bad));
+        EXPECT_EQ(WheelProver::findUncovered(kind, bets), std::optional<std::uint32_t>(bad));
     }
 }
 
@@ -127,16 +127,16 @@ const Anchor kAnchors[] = {
 TEST(WheelCatalog, MeetsEveryPublishedSizeWithAProvenWheel)
 {
     for (const Anchor& a : kAnchors) {
-        const WheelSpec spec{a.reds, a.drawn, a.held};
-        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(a.reds).arg(spec.guaranteeText()).toStdString());
-        const auto wheel = makeWheel(spec);
+        const WheelKind kind{a.reds, a.drawn, a.held};
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(a.reds).arg(kind.guaranteeText()).toStdString());
+        const auto wheel = makeWheel(kind);
         ASSERT_TRUE(wheel.ok()) << wheel.error().message.toStdString();
-        std::printf("%2d reds %s: %zu bets (published %zu)\n", a.reds, qPrintable(spec.guaranteeText()), wheel->size(),
+        std::printf("%2d reds %s: %zu bets (published %zu)\n", a.reds, qPrintable(kind.guaranteeText()), wheel->size(),
                     a.published);
         EXPECT_LE(wheel->size(), a.shipped ? a.shipped : a.published);
-        EXPECT_TRUE(WheelProver::proves(spec, *wheel));
+        EXPECT_TRUE(WheelProver::proves(kind, *wheel));
         if (a.reds <= 13) {
-            EXPECT_TRUE(bruteForceHolds(spec, *wheel));
+            EXPECT_TRUE(bruteForceHolds(kind, *wheel));
         }
     }
 }
@@ -146,14 +146,14 @@ TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
     const auto& shipped = WheelCatalog::shipped();
     std::size_t expected = 0;
     for (int reds = WHEEL_REDS_MIN; reds <= WHEEL_REDS_MAX; ++reds)
-        for (const WheelSpec& spec : allGuarantees(reds))
-            expected += checkWheelSpec(spec).ok() && !(spec.drawn == 6 && spec.held == 6) ? 1 : 0;
+        for (const WheelKind& kind : allGuarantees(reds))
+            expected += checkWheelKind(kind).ok() && !(kind.drawn == 6 && kind.held == 6) ? 1 : 0;
     EXPECT_EQ(shipped.size(), expected); // every wheel but the full 复式 (6:6) ships
     double worst = 0;
     for (const StoredWheel& w : shipped) {
-        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(w.spec.reds).arg(w.spec.guaranteeText()).toStdString());
-        EXPECT_TRUE(checkWheelSpec(w.spec).ok());
-        EXPECT_TRUE(WheelProver::proves(w.spec, w.bets));
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(w.kind.reds).arg(w.kind.guaranteeText()).toStdString());
+        EXPECT_TRUE(checkWheelKind(w.kind).ok());
+        EXPECT_TRUE(WheelProver::proves(w.kind, w.bets));
         if (w.greedySize == 0)
             continue; // plain greedy too slow to run for this one (the sampled greedy started the search)
         EXPECT_LE(w.bets.size(), static_cast<std::size_t>(w.greedySize));
@@ -164,12 +164,12 @@ TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
 
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
 {
-    for (const WheelSpec spec : {WheelSpec{9, 6, 4}, WheelSpec{11, 5, 4}, WheelSpec{14, 4, 3}, WheelSpec{15, 6, 5}}) {
-        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(spec.reds).arg(spec.guaranteeText()).toStdString());
-        const auto wheel = buildWheel(spec, std::chrono::milliseconds(1000));
+    for (const WheelKind kind : {WheelKind{9, 6, 4}, WheelKind{11, 5, 4}, WheelKind{14, 4, 3}, WheelKind{15, 6, 5}}) {
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(kind.reds).arg(kind.guaranteeText()).toStdString());
+        const auto wheel = buildWheel(kind, std::chrono::milliseconds(1000));
         ASSERT_TRUE(wheel.ok());
-        EXPECT_TRUE(WheelProver::proves(spec, *wheel));
-        EXPECT_LE(wheel->size(), CoverSearch(spec.reds, 6, spec.drawn, spec.held).greedy().size());
+        EXPECT_TRUE(WheelProver::proves(kind, *wheel));
+        EXPECT_LE(wheel->size(), CoverSearch(kind.reds, 6, kind.drawn, kind.held).greedy().size());
     }
     // 中6保6 is the full 复式.
     const auto full = buildWheel({10, 6, 6}, std::chrono::milliseconds(10));
@@ -177,11 +177,11 @@ TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
     EXPECT_EQ(full->size(), 210u);
 }
 
-TEST(WheelSpec, RefusesWhatCannotBeBuilt)
+TEST(WheelKind, RefusesWhatCannotBeBuilt)
 {
     struct Case
     {
-        WheelSpec spec;
+        WheelKind kind;
         const char* code;
     };
     const Case cases[] = {
@@ -190,11 +190,11 @@ TEST(WheelSpec, RefusesWhatCannotBeBuilt)
         {{20, 6, 6}, "wheel-too-large"},
     };
     for (const Case& c : cases) {
-        const auto wheel = makeWheel(c.spec);
+        const auto wheel = makeWheel(c.kind);
         ASSERT_FALSE(wheel.ok());
         EXPECT_EQ(wheel.error().code.toStdString(), c.code);
     }
-    EXPECT_TRUE(checkWheelSpec({18, 6, 6}).ok()); // 18,564 bets: under the limit
+    EXPECT_TRUE(checkWheelKind({18, 6, 6}).ok()); // 18,564 bets: under the limit
 }
 
 TEST(WheelPlan, ListsEachBetForEachBlueWithItsCostAndSaving)

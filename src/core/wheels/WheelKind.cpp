@@ -1,13 +1,13 @@
-#include "core/wheels/WheelSpec.h"
+#include "core/wheels/WheelKind.h"
 
 namespace wheels {
 
-QString WheelSpec::guaranteeText() const
+QString WheelKind::guaranteeText() const
 {
     return QStringLiteral("中%1保%2").arg(drawn).arg(held);
 }
 
-QString WheelSpec::promiseText() const
+QString WheelKind::promiseText() const
 {
     if (drawn == BET_REDS && held == BET_REDS)
         return QStringLiteral("这是全部复式：六个开奖红球都在所选 %1 个红球中时，必有一注中 6 个红球。").arg(reds);
@@ -18,24 +18,24 @@ QString WheelSpec::promiseText() const
         .arg(held);
 }
 
-common::Status checkWheelSpec(const WheelSpec& spec)
+common::Status checkWheelKind(const WheelKind& kind)
 {
-    if (spec.reds < WHEEL_REDS_MIN || spec.reds > WHEEL_REDS_MAX)
+    if (kind.reds < WHEEL_REDS_MIN || kind.reds > WHEEL_REDS_MAX)
         return common::makeError(QStringLiteral("wheel-reds"),
                                  QStringLiteral("旋转矩阵需要 %1 到 %2 个红球，现有 %3 个。")
                                      .arg(WHEEL_REDS_MIN)
                                      .arg(WHEEL_REDS_MAX)
-                                     .arg(spec.reds));
-    if (spec.drawn < GUARANTEE_MIN || spec.drawn > BET_REDS || spec.held < GUARANTEE_MIN || spec.held > BET_REDS ||
-        spec.held > spec.drawn)
+                                     .arg(kind.reds));
+    if (kind.drawn < GUARANTEE_MIN || kind.drawn > BET_REDS || kind.held < GUARANTEE_MIN || kind.held > BET_REDS ||
+        kind.held > kind.drawn)
         return common::makeError(
             QStringLiteral("wheel-guarantee"),
-            QStringLiteral("保证条件 中%1保%2 无效：须 3 ≤ 保 ≤ 中 ≤ 6。").arg(spec.drawn).arg(spec.held));
-    if (spec.drawn == BET_REDS && spec.held == BET_REDS && binomial(spec.reds, BET_REDS) > WHEEL_BETS_MAX)
+            QStringLiteral("保证条件 中%1保%2 无效：须 3 ≤ 保 ≤ 中 ≤ 6。").arg(kind.drawn).arg(kind.held));
+    if (kind.drawn == BET_REDS && kind.held == BET_REDS && binomial(kind.reds, BET_REDS) > WHEEL_BETS_MAX)
         return common::makeError(QStringLiteral("wheel-too-large"),
                                  QStringLiteral("中6保6 即全部复式，%1 个红球有 %2 注，超过 %3 注的上限。")
-                                     .arg(spec.reds)
-                                     .arg(binomial(spec.reds, BET_REDS))
+                                     .arg(kind.reds)
+                                     .arg(binomial(kind.reds, BET_REDS))
                                      .arg(WHEEL_BETS_MAX));
     return common::Done{};
 }

@@ -22,23 +22,23 @@ using WheelBets = std::vector<std::uint32_t>;
 
 /// What a wheel is asked for: V chosen reds and the guarantee 中M保T — whenever at least M of the six drawn
 /// reds are among the V, some bet holds at least T of them.
-struct WheelSpec
+struct WheelKind
 {
     int reds = 0;  ///< V
     int drawn = 0; ///< M
     int held = 0;  ///< T
 
-    bool operator==(const WheelSpec&) const = default;
+    bool operator==(const WheelKind&) const = default;
     /// "中6保5"
     QString guaranteeText() const;
     /// One plain sentence on what the guarantee promises and what it does not.
     QString promiseText() const;
 };
 
-/// Whether a wheel can be built for `spec`. Refused: V outside 7..20, M or T outside 3..6, T > M, and
+/// Whether a wheel can be built for `kind`. Refused: V outside 7..20, M or T outside 3..6, T > M, and
 /// 中6保6 on 19 or 20 reds (a 中6保6 wheel is the full 复式 itself: 27,132 and 38,760 bets, over the
 /// 20,000-bet limit). Codes: "wheel-reds", "wheel-guarantee", "wheel-too-large".
-common::Status checkWheelSpec(const WheelSpec& spec);
+common::Status checkWheelKind(const WheelKind& kind);
 
 /// C(n, k) for 0 <= n <= 64 (0 when k is out of range).
 std::uint64_t binomial(int n, int k);
