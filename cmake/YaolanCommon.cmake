@@ -19,3 +19,17 @@ if(YAOLAN_FUZZ)
     target_compile_options(yaolan_common INTERFACE -fsanitize=fuzzer-no-link)
     target_link_options(yaolan_common INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Files of one target compiled a few at a time in one unit: the Qt and gtest headers they share are read
+# once per batch instead of once per file. Names in a file's anonymous namespace must therefore be unique
+# within its target.
+function(yaolan_unity target)
+    if(NOT YAOLAN_UNITY)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A test fixture in a file's anonymous namespace looks to GCC like one declared in a header.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()

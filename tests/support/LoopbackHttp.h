@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,9 @@ class LoopbackHttp
 {
 public:
     httplib::Server server;
+    /// Answers go out as they are unless this is set: the server would otherwise compress every text page
+    /// with brotli, which costs far more time than the program under test spends on the page.
+    std::atomic<bool> compressAnswers{false};
 
     LoopbackHttp() = default;
     ~LoopbackHttp() { stop(); }
@@ -36,8 +40,13 @@ public:
             std::lock_guard lock(m_mutex);
             m_paths << QString::fromStdString(req.path);
             m_agents << QString::fromStdString(req.get_header_value("User-Agent"));
+            // The server compresses when the client accepts it; the request object is the server's own.
+            if (!compressAnswers)
+                const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
             return httplib::Server::HandlerResponse::Unhandled;
         });
+        // Headers and body leave in separate writes; without this each answer waits for a delayed ACK.
+        server.set_tcp_nodelay(true);
         m_port = server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { server.listen_after_bind(); });
     }

@@ -112,6 +112,8 @@ qsizetype indexOfIssue(const QString& issue)
 
 TEST_F(OnlineUpdateTest, SavesMissingDrawsInIssueOrderUntilTheNextPageIsMissing)
 {
+    // Compressed pages, as real sites send them, read like plain ones.
+    http.compressAnswers = true;
     storeNewest(QStringLiteral("2010152"), QStringLiteral("2010-12-23"));
     http.serve("/shtml/ssq/10153.shtml", resultsPage(QStringLiteral("2010153"), QStringLiteral("：2010年12月26日"),
                                                      QStringLiteral("01 05 12 20 23 31 07")));

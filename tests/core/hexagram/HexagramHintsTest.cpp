@@ -5,15 +5,13 @@
 #include "core/hexagram/NajiaTables.h"
 #include "core/hexagram/Sexagenary.h"
 #include "core/hexagram/SixSpirits.h"
+#include "support/Utf8.h"
 
 using namespace hexagram;
 
-namespace {
+using testsupport::q;
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 } // namespace
 

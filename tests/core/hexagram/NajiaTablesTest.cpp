@@ -5,15 +5,13 @@
 
 #include "core/common/GbkText.h"
 #include "core/hexagram/NajiaTables.h"
+#include "support/Utf8.h"
 
 using hexagram::NajiaTables;
 
-namespace {
+using testsupport::q;
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 /// The six rows (top line first) of a hexagram found by name.
 QStringList rowsOf(const QString& name)

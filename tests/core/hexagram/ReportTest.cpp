@@ -5,17 +5,15 @@
 #include "HexagramFakeCalendar.h"
 #include "core/common/GbkText.h"
 #include "core/hexagram/HexagramEngine.h"
+#include "support/Utf8.h"
 
 using namespace hexagram;
+
+using testsupport::q;
 
 namespace {
 
 const QString kUrl = QStringLiteral("http://www.yaolan.example.com");
-
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString sp(int n)
 {

@@ -12,14 +12,14 @@ using testsupport::TempDataRoot;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 8, 21), QTime(9, 0));
+const QDateTime kKeptNow(QDate(2026, 8, 21), QTime(9, 0));
 
 qint64 addPlan(plans::PlanStore& store, const QString& issue, const QString& bets)
 {
     plans::PlanRecord p;
     p.pqhao = issue;
     p.pname = u"针对" + issue + u"期预测方案";
-    p.ptime = plans::formatStoreTime(kNow);
+    p.ptime = plans::formatStoreTime(kKeptNow);
     p.pfs = 3;
     p.presult = bets;
     EXPECT_TRUE(store.insertPlan(p).ok());
@@ -53,7 +53,7 @@ struct KeptPlansTest : ::testing::Test
 
 TEST_F(KeptPlansTest, ImportedDrawsAreCheckedOnceAgainstEveryKeptPlan)
 {
-    plans::PlanStore store(root.paths, kNow);
+    plans::PlanStore store(root.paths, kKeptNow);
     // 2026095 is 04 06 14 21 22 33|16, 2026096 is 01 04 16 22 26 31|04.
     const qint64 winner = addPlan(store, u"2026095"_s,
                                   u"04 06 14 21 22 33|16\r\n01 04 16 22 26 02|04\r\n01 04 16 22 03 05|04\r\n"
@@ -102,7 +102,7 @@ TEST_F(KeptPlansTest, ImportedDrawsAreCheckedOnceAgainstEveryKeptPlan)
 
 TEST_F(KeptPlansTest, KeepUnkeepAndDeletedOrUnknownPlans)
 {
-    plans::PlanStore store(root.paths, kNow);
+    plans::PlanStore store(root.paths, kKeptNow);
     const qint64 id = addPlan(store, u"2026095"_s, u"04 06 14 21 22 33|16\r\n"_s);
     plans::KeptPlans kept(store);
     EXPECT_EQ(kept.keep(999, u"2026094"_s).error().code, u"not-found"_s);

@@ -15,7 +15,7 @@ using testsupport::valueOf;
 
 namespace {
 
-const QDateTime kNow(QDate(2014, 3, 25), QTime(21, 40, 3));
+const QDateTime kReadNow(QDate(2014, 3, 25), QTime(21, 40, 3));
 
 /// A bets text of `lines` different lines with CR LF, holding a Chinese note so that a cut could split a character.
 QString betsText(int lines)
@@ -48,7 +48,7 @@ QByteArray readAll(PlanStore& store, const QString& id, qsizetype chunk, QString
 TEST(PlanStore, ReadsResultsPieceByPieceWhicheverWayTheyWereStored)
 {
     testsupport::TempDataRoot root;
-    PlanStore store(root.paths, kNow);
+    PlanStore store(root.paths, kReadNow);
     const QString text = betsText(500);
     const QByteArray utf8 = text.toUtf8();
 
@@ -87,7 +87,7 @@ TEST(PlanStore, ReadsResultsPieceByPieceWhicheverWayTheyWereStored)
 TEST(PlanStore, ResultHeadKeepsWholeLinesOnly)
 {
     testsupport::TempDataRoot root;
-    PlanStore store(root.paths, kNow);
+    PlanStore store(root.paths, kReadNow);
     const QString text = betsText(100);
     ASSERT_TRUE(isOk(store.insertPlan({0, u"p"_s, u"2014-3-25-21:40:3"_s, u"2014035"_s, 3, text})));
     const QString id = QString::number(store.lastInsertId());

@@ -27,9 +27,9 @@ using plans::PlanStore;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 14), QTime(12, 0));
+const QDateTime kSafetyNow(QDate(2026, 12, 14), QTime(12, 0));
 
-PlanRecord planFor(const QString& issue)
+PlanRecord safetyPlanFor(const QString& issue)
 {
     PlanRecord p;
     p.pname = u"针对"_s + issue + u"期预测方案"_s;
@@ -78,7 +78,7 @@ TEST(PlanStoreSafety, APlanDatabaseThatIsNoRegularFileIsNeverOpened)
             ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         }
 
-        const PlanStore store(root.paths, kNow);
+        const PlanStore store(root.paths, kSafetyNow);
         EXPECT_FALSE(store.isOpen());
         EXPECT_EQ(codeOf(store.openStatus()), u"not-regular"_s);
         EXPECT_TRUE(store.openStatus().error().message.contains(QString::fromUtf8(c.kind)))
@@ -148,19 +148,20 @@ TEST(PlanStoreSafety, OnAFullDiskTheLargestPlanCanBeDeletedAndARefusedSaveGivesT
     QTemporaryDir systemDir;
     const auto paths = app::buildPaths(disk.path(), systemDir.path());
     const QString file = paths.planDir + u"plan.db"_s;
-    PlanStore store(paths, kNow);
+    PlanStore store(paths, kSafetyNow);
     ASSERT_TRUE(isOk(store.openStatus()));
     // The largest plans are written in place as a BLOB; here from 64 KB on.
     store.setTextLimitBytes(64 * 1024);
-    ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2026097"_s), 3 * 1024 * 1024, betsOf(3 * 1024 * 1024))));
+    ASSERT_TRUE(isOk(store.insertPlanStreamed(safetyPlanFor(u"2026097"_s), 3 * 1024 * 1024, betsOf(3 * 1024 * 1024))));
     const QString largest = QString::number(store.lastInsertId());
-    ASSERT_TRUE(isOk(store.insertPlan(planFor(u"2026098"_s))));
+    ASSERT_TRUE(isOk(store.insertPlan(safetyPlanFor(u"2026098"_s))));
 
     disk.fillLeaving(1024 * 1024);
     // A save that does not fit is refused for what it is, and leaves no journal and no grown file behind.
     const qint64 sizeBefore = QFileInfo(file).size();
     const qint64 freeBefore = disk.freeBytes();
-    const auto refused = store.insertPlanStreamed(planFor(u"2026099"_s), 2 * 1024 * 1024, betsOf(2 * 1024 * 1024));
+    const auto refused =
+        store.insertPlanStreamed(safetyPlanFor(u"2026099"_s), 2 * 1024 * 1024, betsOf(2 * 1024 * 1024));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(codeOf(refused), u"disk-full"_s);
     EXPECT_TRUE(refused.error().message.contains(u"磁盘已满"_s)) << refused.error().message.toStdString();
