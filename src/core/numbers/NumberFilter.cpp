@@ -4,6 +4,7 @@
 
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
+#include "core/numbers/KeptChoices.h"
 #include "core/numbers/NumberList.h"
 #include "core/numbers/NumberStats.h"
 
@@ -13,61 +14,6 @@ namespace {
 
 constexpr int RANGE_DRAWS = 5;
 constexpr int RANGE_MARGIN = 5;
-
-/// What a piece of a red part brings to its line: its sum, its numbers and whether they can be a red set.
-struct PieceFacts
-{
-    qint64 sum = 0;
-    quint64 mask = 0;
-    int numbers = 0;   ///< numbers as readRedPiece counts them
-    bool valid = true; ///< every one a red, none twice
-};
-
-/// The number a piece reads as: plain digits are read here (the common case, and the hot path of the filter),
-/// anything else as QStringView::toInt reads it.
-int pieceValue(QStringView part, bool& ok)
-{
-    if (part.size() >= 1 && part.size() <= 9) {
-        int v = 0;
-        bool digits = true;
-        for (const QChar c : part) {
-            const char16_t u = c.unicode();
-            if (u < u'0' || u > u'9') {
-                digits = false;
-                break;
-            }
-            v = v * 10 + (u - u'0');
-        }
-        if (digits) {
-            ok = true;
-            return v;
-        }
-    }
-    return part.toInt(&ok);
-}
-
-PieceFacts factsOf(QStringView text)
-{
-    PieceFacts f;
-    qsizetype start = 0;
-    for (;;) {
-        qsizetype end = text.indexOf(u' ', start);
-        const QStringView part = text.sliced(start, (end < 0 ? text.size() : end) - start);
-        bool ok = false;
-        const int v = pieceValue(part, ok);
-        if (ok)
-            f.sum += v;
-        if (end < 0)
-            break;
-        start = end + 1;
-    }
-    // The red set is read as every bet line is read.
-    const RedPiece reds = readRedPiece(text);
-    f.mask = reds.mask;
-    f.numbers = reds.count;
-    f.valid = reds.valid;
-    return f;
-}
 
 std::vector<QStringView> splitLines(QStringView text)
 {
@@ -117,7 +63,7 @@ bool NumberFilter::hasBets(QStringView text)
 
 qint64 NumberFilter::sumOfLine(QStringView text)
 {
-    return factsOf(text).sum;
+    return pieceFactsOf(text).sum;
 }
 
 SumRange NumberFilter::computeSumRange(const QList<draws::DrawRecord>& newestFirst)
@@ -223,60 +169,11 @@ BetList NumberFilter::filterBets(const BetList& bets, const common::TaskControl&
         return BetList::fromText(filterBets(bets.text(), nullptr, control));
     }
 
-    std::vector<PieceFacts> facts;
-    facts.reserve(c->reds.size());
-    for (const auto& r : c->redTexts)
-        facts.push_back(factsOf(r));
-
     auto out = std::make_shared<BetList::Combined>(*c);
-    out->keepsAll = false;
-    out->kept.clear();
-    out->keptRedBytes = 0;
-    std::vector<quint32> kept;
-    kept.reserve(static_cast<std::size_t>(c->keptChoices()));
-
-    // Prefix figures over the six positions: sum, mask, count of numbers, validity and bytes.
-    qint64 sums[7] = {};
-    quint64 masks[7] = {};
-    int counts[7] = {};
-    bool valid[7] = {true, true, true, true, true, true, true};
-    quint64 bytes[7] = {};
-    const quint32* oldIt = c->kept.data();
-    const quint32* const oldEnd = oldIt + c->kept.size();
-    quint32 rank = 0;
-    const quint64 total = c->redChoices;
-    forEachSixOf(c->n, [&](const int* idx, int from) {
-        for (int q = from; q < 6; ++q) {
-            const PieceFacts& f = facts[static_cast<std::size_t>(idx[q])];
-            sums[q + 1] = sums[q] + f.sum;
-            masks[q + 1] = masks[q] | f.mask;
-            counts[q + 1] = counts[q] + f.numbers;
-            valid[q + 1] = valid[q] && f.valid && (masks[q] & f.mask) == 0;
-            bytes[q + 1] = bytes[q] + static_cast<quint64>(c->reds[static_cast<std::size_t>(idx[q])].size());
-        }
-        if (rank >= total)
-            return false; // past the last choice holding every banker
-        const quint32 r = rank++;
-        if (!c->keepsAll) {
-            if (oldIt == oldEnd)
-                return false;
-            if (r != *oldIt)
-                return true;
-            ++oldIt;
-        }
-        const bool drawn = valid[6] && counts[6] == 6 && isDrawnMask(masks[6]);
-        if (!drawn && m_range.contains(sums[6])) {
-            kept.push_back(r);
-            out->keptRedBytes += bytes[6] + 5;
-        }
-        if ((r & 0xFFFF) == 0) {
-            control.report(r, total);
-            return !control.stopRequested();
-        }
-        return true;
+    narrowRedChoices(*c, *out, control, [&](const PieceFacts& f) {
+        const bool drawn = f.valid && f.numbers == 6 && isDrawnMask(f.mask);
+        return !drawn && m_range.contains(f.sum);
     });
-    out->kept = std::move(kept);
-    out->kept.shrink_to_fit();
     return BetList::fromCombined(std::move(out));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
+#include "core/numbers/KeptChoices.h"
 #include "core/numbers/RedFeatures.h"
 
 namespace numbers {
@@ -385,58 +386,13 @@ BetList ShrinkFilter::filterBets(const BetList& bets, std::vector<ShrinkTally>* 
     for (const quint32 f : blueFailed)
         addFailures(tallies, f, c->keptChoices());
 
-    std::vector<RedPiece> pieces;
-    pieces.reserve(c->redTexts.size());
-    for (const auto& r : c->redTexts)
-        pieces.push_back(readRedPiece(r));
-
-    out->keepsAll = false;
-    out->kept.clear();
-    out->keptRedBytes = 0;
-    std::vector<quint32> kept;
-    kept.reserve(static_cast<std::size_t>(c->keptChoices()));
-    quint64 masks[7] = {};
-    int counts[7] = {};
-    bool valid[7] = {true, true, true, true, true, true, true};
-    quint64 bytes[7] = {};
-    const quint32* oldIt = c->kept.data();
-    const quint32* const oldEnd = oldIt + c->kept.size();
-    quint32 rank = 0;
-    const quint64 total = c->redChoices;
-    forEachSixOf(c->n, [&](const int* idx, int from) {
-        for (int q = from; q < 6; ++q) {
-            const RedPiece& p = pieces[static_cast<std::size_t>(idx[q])];
-            masks[q + 1] = masks[q] | p.mask;
-            counts[q + 1] = counts[q] + p.count;
-            valid[q + 1] = valid[q] && p.valid && (masks[q] & p.mask) == 0;
-            bytes[q + 1] = bytes[q] + static_cast<quint64>(c->reds[static_cast<std::size_t>(idx[q])].size());
-        }
-        if (rank >= total)
-            return false; // past the last choice holding every banker
-        const quint32 r = rank++;
-        if (!c->keepsAll) {
-            if (oldIt == oldEnd)
-                return false;
-            if (r != *oldIt)
-                return true;
-            ++oldIt;
-        }
-        const quint32 failures = valid[6] && counts[6] == 6 ? redFailures(masks[6]) : m_redConditionBits;
+    narrowRedChoices(*c, *out, control, [&](const PieceFacts& f) {
+        const quint32 failures = f.valid && f.numbers == 6 ? redFailures(f.mask) : m_redConditionBits;
         addFailures(tallies, failures, allBlues);
-        if (failures == 0) {
-            kept.push_back(r);
-            out->keptRedBytes += bytes[6] + 5;
-        }
-        if ((r & 0xFFFF) == 0) {
-            control.report(r, total);
-            return !control.stopRequested();
-        }
-        return true;
+        return failures == 0;
     });
     if (out->blues.empty())
-        kept.clear();
-    out->kept = std::move(kept);
-    out->kept.shrink_to_fit();
+        out->kept.clear();
     return BetList::fromCombined(std::move(out));
 }
 
