@@ -11,6 +11,7 @@
 
 #include "core/common/SqliteDb.h"
 #include "core/draws/AccessImport.h"
+#include "core/draws/DrawRows.h"
 
 // mdbtools.h opens an extern "C" block and includes <glib.h> inside it: glib must come first.
 #include <glib.h>
@@ -75,17 +76,7 @@ common::Status writeConverted(const QString& file, const QList<DrawRecord>& rows
     if (!db.open(file, common::SqliteDb::Mode::ReadWrite) ||
         !db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;") || !db.exec(draws::ACCESS_CONVERTED_TABLE_SQL))
         return failed();
-    common::SqliteTransaction tx(db);
-    auto insert = db.prepare("INSERT INTO converted (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
-    if (!tx.isActive() || !insert.isValid())
-        return failed();
-    for (const auto& r : rows) {
-        insert.reset();
-        insert.bind(1, r.id).bind(2, r.qihao).bind(3, r.riqi).bind(4, r.hong).bind(5, r.lan);
-        if (!insert.run())
-            return failed();
-    }
-    if (!tx.commit())
+    if (!draws::insertDrawRows(db, "INSERT INTO converted (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)", rows))
         return failed();
     return common::Done{};
 }

@@ -14,11 +14,6 @@ common::Status reject(const char16_t* code, const char16_t* message)
     return common::makeError(QString::fromUtf16(code), QString::fromUtf16(message));
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 } // namespace
 
 common::Status validateIssueText(QStringView text)
@@ -34,7 +29,7 @@ common::Status validateIssueText(QStringView text)
 common::Status validateNumberText(QStringView text)
 {
     const QStringView number = text.trimmed();
-    if (number.isEmpty() || !std::all_of(number.begin(), number.end(), isAsciiDigit))
+    if (number.isEmpty() || !std::all_of(number.begin(), number.end(), common::isAsciiDigit))
         return reject(BAD_NUMBER, BAD_NUMBER_MESSAGE);
     qsizetype first = 0;
     while (first < number.size() - 1 && number[first] == u'0')

@@ -2,15 +2,6 @@
 
 namespace common {
 
-namespace {
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-} // namespace
-
 double leadingNumber(QStringView text)
 {
     text = text.trimmed();

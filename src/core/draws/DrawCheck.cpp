@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "core/common/FileCheck.h"
+#include "core/common/NumberText.h"
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawSchedule.h"
 
@@ -15,14 +16,9 @@ namespace draws {
 namespace {
 
 /// The value of a two-digit ball text, or 0 when it is not exactly two ASCII digits.
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
 int twoDigitValue(QStringView text)
 {
-    if (text.size() != 2 || !isAsciiDigit(text[0]) || !isAsciiDigit(text[1]))
+    if (text.size() != 2 || !common::isAsciiDigit(text[0]) || !common::isAsciiDigit(text[1]))
         return 0;
     return (text[0].unicode() - '0') * 10 + (text[1].unicode() - '0');
 }
@@ -33,7 +29,7 @@ bool isWellFormedIssue(QStringView text)
 {
     if (text.size() != 7)
         return false;
-    return std::all_of(text.begin(), text.end(), isAsciiDigit);
+    return std::all_of(text.begin(), text.end(), common::isAsciiDigit);
 }
 
 bool isWellFormedReds(QStringView text)

@@ -19,6 +19,7 @@
 #include "core/draws/DrawCsv.h"
 #include "core/draws/DrawStore.h"
 #include "core/draws/TempFiles.h"
+#include "core/draws/DrawRows.h"
 
 namespace draws {
 
@@ -264,17 +265,7 @@ common::Status PackageInstaller::writeDatabase(const QString& file, const QList<
     if (!db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;") ||
         !db.exec(DRAW_TABLE_SQL))
         return failed();
-    common::SqliteTransaction tx(db);
-    auto insert = db.prepare("INSERT INTO ssqtable (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)");
-    if (!tx.isActive() || !insert.isValid())
-        return failed();
-    for (const auto& r : rows) {
-        insert.reset();
-        insert.bind(1, r.id).bind(2, r.qihao).bind(3, r.riqi).bind(4, r.hong).bind(5, r.lan);
-        if (!insert.run())
-            return failed();
-    }
-    if (!tx.commit())
+    if (!draws::insertDrawRows(db, "INSERT INTO ssqtable (id, qihao, riqi, hong, lan) VALUES (?, ?, ?, ?, ?)", rows))
         return failed();
     return common::Done{};
 }

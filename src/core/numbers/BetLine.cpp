@@ -2,12 +2,13 @@
 
 #include <bit>
 
+#include "core/numbers/BetCost.h"
+
 namespace numbers {
 
 namespace {
 
 constexpr int RED_MIN = 1;
-constexpr int RED_MAX = 33;
 
 template <typename Char> bool isDigit(Char c)
 {

@@ -31,7 +31,7 @@ QStringList elements(const QString& list)
     return list.split(u',', Qt::SkipEmptyParts);
 }
 
-int valueOf(const QString& text)
+int wholeValue(const QString& text)
 {
     return text.toInt();
 }
@@ -143,7 +143,7 @@ int zoneFloor(const QStringList& latestReds, int zoneLow, int zoneHigh, int zone
 {
     int base = 0;
     for (const auto& x : latestReds) {
-        const int v = valueOf(x);
+        const int v = wholeValue(x);
         if (v >= zoneLow && v < zoneHigh && v < base)
             base = v;
     }
@@ -157,7 +157,7 @@ QStringList chooseFiveBets(const QString& candidateReds, const QStringList& late
     QStringList under21;
     QStringList over14;
     for (const auto& x : l) {
-        const int v = valueOf(x);
+        const int v = wholeValue(x);
         if (v < 12)
             zones[0].append(x);
         else if (v < 23)
@@ -177,7 +177,7 @@ QStringList chooseFiveBets(const QString& candidateReds, const QStringList& late
     QString bet1;
     for (int z = 0; z < 3; ++z) {
         for (const auto& x : zones[z]) {
-            if (valueOf(x) >= floors[z] && bet1.size() <= bet1Limits[z] && !bet1.contains(x))
+            if (wholeValue(x) >= floors[z] && bet1.size() <= bet1Limits[z] && !bet1.contains(x))
                 appendNumber(bet1, x);
         }
     }

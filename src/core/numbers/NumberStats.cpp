@@ -10,7 +10,7 @@ namespace {
 
 constexpr double TOLERANCE = 1e-7;
 
-double valueOf(const QString& text)
+double numericValue(const QString& text)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
@@ -29,7 +29,7 @@ QString NumberStats::oddEven(const QStringList& numbers)
     int odd = 0;
     int even = 0;
     for (const auto& n : numbers) {
-        if (std::fabs(std::fmod(valueOf(n), 2.0)) < TOLERANCE)
+        if (std::fabs(std::fmod(numericValue(n), 2.0)) < TOLERANCE)
             ++even;
         else
             ++odd;
@@ -42,7 +42,7 @@ QString NumberStats::smallBig(const QStringList& numbers)
     int small = 0;
     int big = 0;
     for (const auto& n : numbers) {
-        if (valueOf(n) - 17.0 < -TOLERANCE)
+        if (numericValue(n) - 17.0 < -TOLERANCE)
             ++small;
         else
             ++big;
@@ -68,7 +68,7 @@ QString NumberStats::primeComposite(const QStringList& numbers)
     int prime = 0;
     int composite = 0;
     for (const auto& n : numbers) {
-        const double v = std::trunc(valueOf(n));
+        const double v = std::trunc(numericValue(n));
         const int i = std::fabs(v) < 2.0e9 ? static_cast<int>(v) : 0;
         if (isComposite(i))
             ++composite;
@@ -82,7 +82,7 @@ QString NumberStats::sumOfSix(const QStringList& numbers)
 {
     double sum = 0.0;
     for (qsizetype i = 0; i < numbers.size() && i < 6; ++i)
-        sum += valueOf(numbers[i]);
+        sum += numericValue(numbers[i]);
     const double whole = std::round(sum);
     if (std::fabs(sum - whole) < TOLERANCE && std::fabs(whole) < 9.0e15)
         return QString::number(static_cast<qint64>(whole));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/FileCheck.h"
 #include "core/draws/DrawStore.h"
 #include "core/numbers/BetLine.h"
 #include "core/numbers/KeptChoices.h"
@@ -43,15 +44,10 @@ constexpr auto CHOOSE = [] {
     return c;
 }();
 
-bool isAsciiDigits(QStringView s)
-{
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 /// A whole number of at most three ASCII digits.
 std::optional<int> readNumber(QStringView s)
 {
-    if (!isAsciiDigits(s) || s.size() > 3)
+    if (!common::isAsciiDigits(s) || s.size() > 3)
         return std::nullopt;
     int v = 0;
     for (const QChar c : s)
