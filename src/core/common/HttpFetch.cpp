@@ -26,6 +26,16 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool headerWithinLimits(const QList<QPair<QByteArray, QByteArray>>& fields, const HttpLimits& limits)
+{
+    if (fields.isEmpty() || fields.size() > limits.maxHeaderFields)
+        return false;
+    qint64 bytes = 0;
+    for (const auto& [name, value] : fields)
+        bytes += name.size() + value.size();
+    return bytes <= limits.maxHeaderBytes;
+}
+
 namespace {
 
 /// One request without following redirects, within `deadline`.
@@ -49,13 +59,20 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
 
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The header is whole when the metadata comes (redirects are not followed by Qt, so once).
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        if (!headerWithinLimits(reply->rawHeaderPairs(), limits))
+            abortWith(HttpOutcome::HeadersTooLarge);
+    });
     // An announced length over the limit is refused before the body comes; a body without one is
     // counted as it arrives.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
         if (received > limits.maxBytes || total > limits.maxBytes)
             abortWith(HttpOutcome::TooLarge);
     });
+    // A precise timer: a coarse one may fire up to 5 % late, 1.5 s of a 30 s deadline.
     QTimer deadlineTimer;
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
     deadlineTimer.setSingleShot(true);
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
     deadlineTimer.start(static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0)));
@@ -90,6 +107,10 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     }
     if (status == 0)
         return result;
+    if (!headerWithinLimits(reply->rawHeaderPairs(), limits)) {
+        result.outcome = HttpOutcome::HeadersTooLarge;
+        return result;
+    }
     if (isRedirectStatus(status) && reply->hasRawHeader("Location"))
         location = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
     result.body = reply->read(limits.maxBytes + 1);

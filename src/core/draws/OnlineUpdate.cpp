@@ -83,6 +83,13 @@ OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QSt
         stop(End::Refused, QStringLiteral("too-large"),
              QStringLiteral("第%1期开奖页面超过大小上限，更新已停止").arg(issue));
         return Page::Stopped;
+    case common::HttpOutcome::HeadersTooLarge:
+        stop(End::Refused, QStringLiteral("headers"),
+             QStringLiteral("第%1期开奖页面的响应头超过上限（至多%2项、%3 KB）或无法读取，更新已停止")
+                 .arg(issue)
+                 .arg(m_limits.maxHeaderFields)
+                 .arg(m_limits.maxHeaderBytes / 1024));
+        return Page::Stopped;
     case common::HttpOutcome::Dropped:
         stop(End::Unreachable, QStringLiteral("dropped"),
              site + QStringLiteral("在发送第%1期开奖页面时断开了连接").arg(issue) + later);

@@ -80,8 +80,8 @@ public:
     const QStringList& missingIssues() const { return m_missing; }
     End end() const { return m_end; }
     /// Why the last run ended: "no-page", "not-drawn-yet", "unreachable", "dropped", "deadline", "too-large",
-    /// "status" (a status other than 200/404/410), "redirect", "save-failed", "store", "cancelled", a code of
-    /// parseResultsPage or checkNewDraw.
+    /// "headers" (a header over its limits), "status" (a status other than 200/404/410), "redirect",
+    /// "save-failed", "store", "cancelled", a code of parseResultsPage or checkNewDraw.
     const QString& stopReason() const { return m_stopReason; }
     /// A sentence for the user: why the run stopped, or, when it is up to date but issues are still
     /// missing, which; else empty.

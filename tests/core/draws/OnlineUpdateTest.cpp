@@ -14,6 +14,7 @@
 #include "core/draws/OnlineUpdate.h"
 #include "core/draws/ResultsPage.h"
 #include "support/DrawFixtures.h"
+#include "support/HeaderFlood.h"
 #include "support/LoopbackHttp.h"
 #include "support/ResultCheck.h"
 
@@ -265,6 +266,29 @@ TEST_F(OnlineUpdateTest, RequestsAreBoundedInTimeAndSize)
     EXPECT_EQ(stored().size(), 1);
 }
 
+TEST_F(OnlineUpdateTest, AHeaderThatNeverEndsIsCutOffByTheDeadline)
+{
+    // Qt shows nothing of a header before its end: only the deadline can end these, and it does so
+    // wherever the answer is. (How long that takes, and the memory held meanwhile: http_bench.)
+    for (const auto kind : {testsupport::HeaderFlood::Kind::ManyLines, testsupport::HeaderFlood::Kind::OneLine}) {
+        SCOPED_TRACE(kind == testsupport::HeaderFlood::Kind::OneLine ? "one endless line" : "endless lines");
+        storeNewest(QStringLiteral("2010154"), QStringLiteral("2010-12-28"));
+        testsupport::HeaderFlood flood(kind);
+        ASSERT_NE(flood.port(), 0);
+        draws::OnlineUpdate update(root.paths, flood.url(), QDate(2010, 12, 31));
+        update.setLimits({5000, 800, common::RESULTS_PAGE_LIMIT_BYTES});
+        const auto last = update.run(valueOf(draws::DrawStore(root.paths).allDraws()).value(0));
+        EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Unreachable);
+        EXPECT_EQ(update.stopReason(), QStringLiteral("deadline"));
+        EXPECT_EQ(update.message(),
+                  QStringLiteral("开奖网站（%1）在限定时间内未送完第2010155期开奖页面，更新已停止，稍后重试")
+                      .arg(flood.url()));
+        EXPECT_GT(flood.bytesSent(), 0);
+        EXPECT_EQ(last.qihao, QStringLiteral("2010154"));
+        EXPECT_EQ(stored().size(), 1);
+    }
+}
+
 TEST_F(OnlineUpdateTest, AFailedSaveIsReportedAndStopsTheRun)
 {
     storeNewest(QStringLiteral("2010152"), QStringLiteral("2010-12-23"));
@@ -339,6 +363,22 @@ Handler answerWithPage(QString html)
     };
 }
 
+/// Answers `path` with the real page of `issue`, its header padded with `fields` fields of `size` bytes each.
+Handler paddedHeader(int fields, int size, const QString& issue)
+{
+    return [fields, size, issue](httplib::Server& server, const std::string& path, const QString&) {
+        std::string page;
+        for (const auto& d : testsupport::realDraws())
+            if (d.qihao == issue)
+                page = testsupport::resultsPageOf(d).toStdString();
+        server.Get(path, [fields, size, page](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < fields; ++i)
+                res.set_header("X-Pad-" + std::to_string(i), std::string(static_cast<size_t>(size), 'p'));
+            res.set_content(page, "text/html");
+        });
+    };
+}
+
 /// Redirects `path` through `hops` addresses on the same server to the real page of `issue`.
 Handler redirectChain(int hops, const QString& issue)
 {
@@ -384,6 +424,8 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
     const QString gap = QStringLiteral("开奖网站尚未发布第2026061期，已保存其后各期，下次更新时再取");
     const QString own =
         drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月31日"), QStringLiteral("01 04 05 15 23 28 07"));
+    const QString headers =
+        QStringLiteral("第2026061期开奖页面的响应头超过上限（至多100项、64 KB）或无法读取，更新已停止");
     const QString placeholder = QStringLiteral("<h2>双色球第2026061期</h2><p>开奖日期： 兑奖截止日期：</p>"
                                                "<div class=\"ball_box01\"><ul><li>--</li></ul></div>");
     struct Case
@@ -421,6 +463,13 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         {"three redirects on the same host", redirectChain(3, QStringLiteral("2026061")), End::UpToDate, all, {}},
         {"four redirects", redirectChain(4, QStringLiteral("2026061")), End::SiteError, kept,
          QStringLiteral("开奖网站返回 301（转向 "), true},
+        // The page itself is the real one: only its header is refused. (cpp-httplib adds 3 fields.)
+        {"90 header fields, 4 KB: taken", paddedHeader(90, 40, QStringLiteral("2026061")), End::UpToDate, all, {}},
+        {"150 header fields", paddedHeader(150, 8, QStringLiteral("2026061")), End::Refused, kept, headers},
+        {"70 KB of header in 10 fields", paddedHeader(10, 7 * 1024, QStringLiteral("2026061")), End::Refused, kept,
+         headers},
+        {"a 120 KB header field (dropped by Qt)", paddedHeader(1, 120 * 1024, QStringLiteral("2026061")), End::Refused,
+         kept, headers},
         {"404 with later pages: a gap", answerWith(404), End::UpToDate, all - 1, gap},
         {"410 with later pages: a gap", answerWith(410), End::UpToDate, all - 1, gap},
         {"a placeholder page with later pages: a gap", answerWithPage(placeholder), End::UpToDate, all - 1, gap},
