@@ -67,44 +67,52 @@ public:
 private:
     void serve()
     {
-        std::vector<int> clients;
-        std::vector<bool> started;
+        struct Client
+        {
+            int socket;
+            bool started = false;
+        };
+        std::vector<Client> clients;
         long long line = 0;
+        // Paced: a small piece every pause. Unpaced: a larger piece whenever the socket takes one.
+        const int lines = m_pauseMs > 0 ? 16 : 256;
         while (!m_stop) {
-            pollfd waiting{m_listener, POLLIN, 0};
-            if (::poll(&waiting, 1, clients.empty() ? 20 : 0) > 0) {
-                const int client = ::accept(m_listener, nullptr, nullptr);
-                if (client >= 0) {
-                    clients.push_back(client);
-                    started.push_back(false);
-                }
-            }
+            std::vector<pollfd> ready{{m_listener, POLLIN, 0}};
+            for (const auto& c : clients)
+                ready.push_back({c.socket, POLLOUT, 0});
+            if (::poll(ready.data(), ready.size(), 20) <= 0)
+                continue;
             for (size_t i = 0; i < clients.size(); ++i) {
-                if (clients[i] < 0)
+                if (!(ready[i + 1].revents & (POLLOUT | POLLERR | POLLHUP)))
                     continue;
                 std::string piece;
-                if (!started[i]) {
-                    started[i] = true;
+                if (!clients[i].started) {
+                    clients[i].started = true;
                     piece = m_kind == Kind::OneLine ? "HTTP/1.1 200 OK\r\nX-Flood: " : "HTTP/1.1 200 OK\r\n";
                 }
-                if (m_kind == Kind::OneLine)
-                    piece.append(1024, 'x');
-                else
-                    for (int k = 0; k < 16; ++k)
-                        piece += "X-Flood-" + std::to_string(line++) + ": " + std::string(48, 'x') + "\r\n";
-                const ssize_t sent = ::send(clients[i], piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                    ::close(clients[i]);
-                    clients[i] = -1;
-                } else if (sent > 0) {
+                for (int k = 0; k < lines; ++k)
+                    piece += m_kind == Kind::OneLine
+                                 ? std::string(64, 'x')
+                                 : "X-Flood-" + std::to_string(line++) + ": " + std::string(48, 'x') + "\r\n";
+                const ssize_t sent = ::send(clients[i].socket, piece.data(), piece.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (sent > 0)
                     m_sent += sent;
+                else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                    ::close(clients[i].socket);
+                    clients[i].socket = -1; // the program gave up: dropped below
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
+            std::erase_if(clients, [](const Client& c) { return c.socket < 0; });
+            if (ready[0].revents & POLLIN) {
+                const int client = ::accept(m_listener, nullptr, nullptr);
+                if (client >= 0)
+                    clients.push_back({client});
+            }
+            if (m_pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_pauseMs));
         }
-        for (const int client : clients)
-            if (client >= 0)
-                ::close(client);
+        for (const auto& c : clients)
+            ::close(c.socket);
     }
 
     Kind m_kind;

@@ -45,7 +45,11 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    request.setTransferTimeout(limits.idleTimeoutMs);
+    // Qt's idle timer sees no byte of a header until its end: against a header that never ends it would
+    // fire with the deadline and call the site unreachable. Where the deadline comes first anyway, it
+    // alone ends the request.
+    if (limits.idleTimeoutMs < deadline.remainingTime())
+        request.setTransferTimeout(limits.idleTimeoutMs);
     // Redirects are followed by the caller, one request each, so every one of them is checked and counted.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
