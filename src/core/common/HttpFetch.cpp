@@ -139,6 +139,7 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     for (int redirects = 0;; ++redirects) {
         QUrl location;
         HttpReply reply = getOnce(manager, current, headers, limits, deadline, cancel, location);
+        reply.redirected = redirects > 0;
         if (reply.outcome != HttpOutcome::Answered || !isRedirectStatus(reply.status) || location.isEmpty())
             return reply;
         if (redirects >= limits.maxRedirects || !isRedirectAllowed(current, location, limits.redirectsToOtherHosts)) {

@@ -31,6 +31,7 @@ struct HttpReply
     QByteArray body;
     HttpOutcome outcome = HttpOutcome::NoAnswer;
     QUrl refusedRedirect;
+    bool redirected = false; ///< the answer is that of an address a redirect led to
 };
 
 /// How long a request may go without receiving anything before it is given up.

@@ -112,6 +112,10 @@ OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QSt
         return Page::Stopped;
     }
     auto parsed = parseResultsPage(reply.body, issue);
+    // A page reached through a redirect that is not the asked issue's (the site's home page, a list of
+    // draws) is the site's way of saying it has no such page: a "soft 404", not a page that lies.
+    if (reply.redirected && (!parsed || parsed->namedIssue != issue))
+        return Page::NotPublished;
     if (!parsed) {
         if (isPlaceholderPage(parsed.error()))
             return Page::NotPublished;

@@ -436,6 +436,22 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         qsizetype rows;  ///< stored at the end
         QString message; ///< the whole message, or the part given when `partial`
         bool partial = false;
+        bool laterPages = true; ///< false: the site holds no page after 2026061's
+    };
+    // A "soft 404": the page redirects to the site's home page, which shows the newest draw it has.
+    const Handler toHomePage = [](httplib::Server& server, const std::string& p, const QString&) {
+        server.Get(p, [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/", 302); });
+        const std::string home = common::encodeText(drawPart(QStringLiteral("2026060"), QStringLiteral("2026年5月28日"),
+                                                             QStringLiteral("07 09 10 16 22 27 11")),
+                                                    "GB2312")
+                                     .toStdString();
+        server.Get("/",
+                   [home](const httplib::Request&, httplib::Response& res) { res.set_content(home, "text/html"); });
+    };
+    const auto redirectTo = [](std::string target) -> Handler {
+        return [target](httplib::Server& server, const std::string& p, const QString&) {
+            server.Get(p, [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, 302); });
+        };
     };
     const Case cases[] = {
         {"403", answerWith(403), End::SiteError, kept, QStringLiteral("开奖网站返回 403，更新已停止，稍后重试")},
@@ -446,13 +462,15 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         {"304", answerWith(304), End::SiteError, kept, QStringLiteral("开奖网站返回 304，更新已停止，稍后重试")},
         {"302 without Location", answerWith(302), End::SiteError, kept,
          QStringLiteral("开奖网站返回 302，更新已停止，稍后重试")},
-        {"302 to ftp:",
-         [](httplib::Server& server, const std::string& p, const QString&) {
-             server.Get(p, [](const httplib::Request&, httplib::Response& res) {
-                 res.set_redirect("ftp://127.0.0.1/ssq.shtml", 302);
-             });
-         },
-         End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
+        {"302 to ftp:", redirectTo("ftp://127.0.0.1/ssq.shtml"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
+        {"302 to file:", redirectTo("file:///etc/passwd"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 file:///etc/passwd，未跟随）"), true},
+        {"302 to javascript:", redirectTo("javascript:alert(1)"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 javascript:alert(1)，未跟随）"), true},
+        {"a soft 404 with later pages: a gap", toHomePage, End::UpToDate, all - 1, gap},
+        {"a soft 404, nothing later: not drawn yet", toHomePage, End::UpToDate, kept, {}, false, false},
+        {"404, nothing later: not drawn yet", answerWith(404), End::UpToDate, kept, {}, false, false},
         {"302 to another host",
          [](httplib::Server& server, const std::string& p, const QString&) {
              server.Get(p, [p](const httplib::Request& req, httplib::Response& res) {
@@ -473,6 +491,13 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         {"404 with later pages: a gap", answerWith(404), End::UpToDate, all - 1, gap},
         {"410 with later pages: a gap", answerWith(410), End::UpToDate, all - 1, gap},
         {"a placeholder page with later pages: a gap", answerWithPage(placeholder), End::UpToDate, all - 1, gap},
+        {"a placeholder page, nothing later: not drawn yet",
+         answerWithPage(placeholder),
+         End::UpToDate,
+         kept,
+         {},
+         false,
+         false},
         {"a connection dropped midway",
          [](httplib::Server& server, const std::string& p, const QString&) {
              server.Get(p, [](const httplib::Request&, httplib::Response& res) {
@@ -508,6 +533,10 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
          answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月29日"),
                                  QStringLiteral("01 04 05 15 23 28 07"))),
          End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2026-05-29不是开奖日，更新已停止")},
+        {"a Monday",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年6月1日"),
+                                 QStringLiteral("01 04 05 15 23 28 07"))),
+         End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2026-06-01不是开奖日，更新已停止")},
         {"a date of another year",
          answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2027年1月3日"),
                                  QStringLiteral("01 04 05 15 23 28 07"))),
@@ -524,7 +553,8 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         testsupport::LoopbackHttp http;
         testsupport::writeDrawDatabase(root.paths, real.mid(0, kept));
         c.handler(http.server, path, http.url());
-        http.serveResultsPages(real.mid(kept));
+        if (c.laterPages)
+            http.serveResultsPages(real.mid(kept));
         http.start();
         draws::OnlineUpdate update(root.paths, http.url(), QDate(2026, 8, 21));
         update.setLimits({5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES});
