@@ -43,7 +43,9 @@ void BM_HeaderFloodEndsAtTheDeadline(benchmark::State& state)
         elapsedMs = clock.elapsed();
     }
     if (outcome != common::HttpOutcome::Deadline)
-        state.SkipWithError(("the request did not end at its deadline: outcome " + std::to_string(static_cast<int>(outcome)) + " after " + std::to_string(elapsedMs) + " ms").c_str());
+        state.SkipWithError(("the request did not end at its deadline: outcome " +
+                             std::to_string(static_cast<int>(outcome)) + " after " + std::to_string(elapsedMs) + " ms")
+                                .c_str());
     state.counters["elapsed_ms"] = static_cast<double>(elapsedMs);
     state.counters["past_deadline_ms"] = static_cast<double>(elapsedMs - limits.deadlineMs);
     state.counters["peak_rss_mb"] = peakResidentMb();

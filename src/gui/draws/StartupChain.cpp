@@ -322,7 +322,7 @@ void StartupChain::freshnessJudged(const draws::DrawStore& store)
     case draws::Freshness::Current:
         announceReady(text(kCurrentText));
         break;
-    case draws::Freshness::Busy: // only when the wait was given up: the window is closing
+    case draws::Freshness::Busy: // never: the wait is given up only by a closing window, which drops it
     case draws::Freshness::Missing:
     case draws::Freshness::Broken:
         if (store.lastError())
