@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 
@@ -123,19 +122,13 @@ int DrawsUpdateCommand::run(const ArgParser& args, Context& context)
     const app::AppPaths paths = context.paths();
     // A database another program holds locked is busy, not broken: it is waited for, never replaced. The
     // first look is short, so the wait is announced at once.
-    draws::DrawStore::setBusyTimeoutMs(std::clamp(waitLockedMs, 1, 250));
-    QElapsedTimer waiting;
-    waiting.start();
-    draws::DrawStore store(paths, today);
-    if (store.freshness() == draws::Freshness::Busy && waiting.elapsed() < waitLockedMs) {
+    draws::DrawStore::LockWait wait;
+    wait.maxWaitMs = waitLockedMs;
+    wait.onBusy = [&context] {
         context.err.line(QStringLiteral("开奖数据库正被其他程序占用，正在等待……"));
         context.err.flush();
-    }
-    while (store.freshness() == draws::Freshness::Busy && waiting.elapsed() < waitLockedMs) {
-        draws::DrawStore::setBusyTimeoutMs(std::clamp(waitLockedMs - static_cast<int>(waiting.elapsed()), 1, 15000));
-        store = draws::DrawStore(paths, today);
-    }
-    draws::DrawStore::setBusyTimeoutMs(15000);
+    };
+    draws::DrawStore store = draws::DrawStore::judgeWhenFree(paths, today, wait);
     if (store.freshness() == draws::Freshness::Busy)
         return context.refuse(QStringLiteral("开奖数据库正被其他程序占用，未作任何更改；请关闭占用它的程序后重试：") +
                               store.databaseFile());

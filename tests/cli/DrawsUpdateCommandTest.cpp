@@ -193,6 +193,11 @@ TEST_F(DrawsUpdateCommandTest, TheExitAndTheMessageSayWhatTheSiteDid)
     const Case cases[] = {
         {"503", 503, 1, {}, QStringLiteral("开奖网站返回 503，更新已停止，稍后重试\n")},
         {"403", 403, 1, {}, QStringLiteral("开奖网站返回 403，更新已停止，稍后重试\n")},
+        {"429", 429, 1, {}, QStringLiteral("开奖网站返回 429，更新已停止，稍后重试\n")},
+        {"500", 500, 1, {}, QStringLiteral("开奖网站返回 500，更新已停止，稍后重试\n")},
+        {"502", 502, 1, {}, QStringLiteral("开奖网站返回 502，更新已停止，稍后重试\n")},
+        {"304", 304, 1, {}, QStringLiteral("开奖网站返回 304，更新已停止，稍后重试\n")},
+        {"302", 302, 1, {}, QStringLiteral("开奖网站返回 302，更新已停止，稍后重试\n")},
         {"not published yet", 404, 0, QStringLiteral("没有新的开奖，最新一期 2026096\n"), {}},
         {"a placeholder page", 0, 0, QStringLiteral("没有新的开奖，最新一期 2026096\n"), {}},
     };

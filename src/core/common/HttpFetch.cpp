@@ -26,6 +26,16 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool headerWithinLimits(const QList<QPair<QByteArray, QByteArray>>& fields, const HttpLimits& limits)
+{
+    if (fields.isEmpty() || fields.size() > limits.maxHeaderFields)
+        return false;
+    qint64 bytes = 0;
+    for (const auto& [name, value] : fields)
+        bytes += name.size() + value.size();
+    return bytes <= limits.maxHeaderBytes;
+}
+
 namespace {
 
 /// One request without following redirects, within `deadline`.
@@ -35,7 +45,11 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
-    request.setTransferTimeout(limits.idleTimeoutMs);
+    // Qt's idle timer sees no byte of a header until its end: against a header that never ends it would
+    // fire with the deadline and call the site unreachable. Where the deadline comes first anyway, it
+    // alone ends the request.
+    if (limits.idleTimeoutMs < deadline.remainingTime())
+        request.setTransferTimeout(limits.idleTimeoutMs);
     // Redirects are followed by the caller, one request each, so every one of them is checked and counted.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
@@ -49,13 +63,20 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
 
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The header is whole when the metadata comes (redirects are not followed by Qt, so once).
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), [&] {
+        if (!headerWithinLimits(reply->rawHeaderPairs(), limits))
+            abortWith(HttpOutcome::HeadersTooLarge);
+    });
     // An announced length over the limit is refused before the body comes; a body without one is
     // counted as it arrives.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
         if (received > limits.maxBytes || total > limits.maxBytes)
             abortWith(HttpOutcome::TooLarge);
     });
+    // A precise timer: a coarse one may fire up to 5 % late, 1.5 s of a 30 s deadline.
     QTimer deadlineTimer;
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
     deadlineTimer.setSingleShot(true);
     QObject::connect(&deadlineTimer, &QTimer::timeout, reply.get(), [&] { abortWith(HttpOutcome::Deadline); });
     deadlineTimer.start(static_cast<int>(qMax<qint64>(deadline.remainingTime(), 0)));
@@ -90,6 +111,10 @@ HttpReply getOnce(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     }
     if (status == 0)
         return result;
+    if (!headerWithinLimits(reply->rawHeaderPairs(), limits)) {
+        result.outcome = HttpOutcome::HeadersTooLarge;
+        return result;
+    }
     if (isRedirectStatus(status) && reply->hasRawHeader("Location"))
         location = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
     result.body = reply->read(limits.maxBytes + 1);
@@ -114,6 +139,7 @@ HttpReply httpGet(QNetworkAccessManager& manager, const QUrl& url, const HttpHea
     for (int redirects = 0;; ++redirects) {
         QUrl location;
         HttpReply reply = getOnce(manager, current, headers, limits, deadline, cancel, location);
+        reply.redirected = redirects > 0;
         if (reply.outcome != HttpOutcome::Answered || !isRedirectStatus(reply.status) || location.isEmpty())
             return reply;
         if (redirects >= limits.maxRedirects || !isRedirectAllowed(current, location, limits.redirectsToOtherHosts)) {

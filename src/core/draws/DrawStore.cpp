@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "core/common/FileCheck.h"
@@ -21,14 +22,15 @@ std::atomic<int> g_busyTimeoutMs{15000};
 // rolls back on the first read only on a connection that may write. A read-only connection fails there
 // instead, and the history would be judged broken and downloaded again. (A file the user may not write
 // is still opened, read-only.)
-common::Status openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite)
+common::Status openDatabase(SqliteDb& db, const QString& file, SqliteDb::Mode mode = SqliteDb::Mode::ReadWrite,
+                            int busyTimeoutMs = -1)
 {
     if (common::pathKind(file) == common::PathKind::Missing)
         return common::makeError(QStringLiteral("missing"), QStringLiteral("开奖数据库不存在：") + file);
     // A link, folder, FIFO or device is named for what it is; a connection that may write never opens it.
     if (auto refused = common::checkDatabasePath(file, QStringLiteral("开奖数据库")))
         return *refused;
-    if (!db.open(file, mode, g_busyTimeoutMs.load()))
+    if (!db.open(file, mode, busyTimeoutMs >= 0 ? busyTimeoutMs : g_busyTimeoutMs.load()))
         return db.error(QStringLiteral("打开开奖数据库失败"));
     return common::Done{};
 }
@@ -72,7 +74,7 @@ DrawStore::DrawStore(app::AppPaths paths, const QDate& today) : DrawStore(std::m
 common::Status DrawStore::readLatest()
 {
     SqliteDb db;
-    if (auto opened = openDatabase(db, m_databaseFile); !opened)
+    if (auto opened = openDatabase(db, m_databaseFile, SqliteDb::Mode::ReadWrite, m_busyTimeoutMs); !opened)
         return opened;
     auto q = db.prepare(kNewestFirst);
     if (!q.next())
@@ -101,6 +103,31 @@ Freshness DrawStore::checkFreshness(const QDate& today)
     default:
         return Freshness::Current;
     }
+}
+
+DrawStore DrawStore::judgeWhenFree(app::AppPaths paths, const QDate& today, const LockWait& wait)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    const auto lookFor = [&] {
+        const qint64 left = wait.maxWaitMs < 0 ? wait.lookMs : wait.maxWaitMs - waiting.elapsed();
+        return static_cast<int>(qBound<qint64>(1, left, qMax<qint64>(wait.lookMs, 1)));
+    };
+    DrawStore store(std::move(paths));
+    store.m_busyTimeoutMs = lookFor();
+    store.m_freshness = store.checkFreshness(today);
+    const auto goOn = [&] {
+        return store.m_freshness == Freshness::Busy && (wait.maxWaitMs < 0 || waiting.elapsed() < wait.maxWaitMs) &&
+               !(wait.stopped && wait.stopped());
+    };
+    if (goOn() && wait.onBusy)
+        wait.onBusy();
+    while (goOn()) {
+        store.m_busyTimeoutMs = lookFor();
+        store.m_freshness = store.checkFreshness(today);
+    }
+    store.m_busyTimeoutMs = -1;
+    return store;
 }
 
 common::Status DrawStore::loadInto(QList<DrawRecord>& list, int limit) const

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,19 @@ public:
     /// `today`: Sunday or Tuesday with d >= 3, Thursday with d >= 4 give Stale; any other case is Current.
     /// Fills latestDraw().
     Freshness checkFreshness(const QDate& today);
+    /// How judgeWhenFree waits for a database another program holds locked.
+    struct LockWait
+    {
+        int lookMs = 250;              ///< how long one look waits for the lock
+        int maxWaitMs = -1;            ///< how long in all; negative: until it is free or `stopped`
+        std::function<bool()> stopped; ///< checked between looks; true gives up (the verdict stays Busy)
+        std::function<void()> onBusy;  ///< called once, when the first look finds it locked and waiting goes on
+    };
+    /// Judges the database as DrawStore(paths, today) does, but waits while another program holds it
+    /// locked, in short looks, so a wait is known (onBusy) at once and can be given up between looks. A
+    /// database that stays locked is Busy at the end, never Broken.
+    static DrawStore judgeWhenFree(app::AppPaths paths, const QDate& today, const LockWait& wait);
+
     /// Why the last checkFreshness answered Broken or Busy; empty after any other verdict.
     const std::optional<common::Error>& lastError() const { return m_lastError; }
 
@@ -124,6 +138,7 @@ private:
 
     app::AppPaths m_paths;
     QString m_databaseFile;
+    int m_busyTimeoutMs = -1; ///< readLatest's wait for a lock; negative: busyTimeoutMs()
     DrawRecord m_latest;
     QList<DrawRecord> m_recent;
     QList<DrawRecord> m_history;

@@ -83,6 +83,13 @@ OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QSt
         stop(End::Refused, QStringLiteral("too-large"),
              QStringLiteral("第%1期开奖页面超过大小上限，更新已停止").arg(issue));
         return Page::Stopped;
+    case common::HttpOutcome::HeadersTooLarge:
+        stop(End::Refused, QStringLiteral("headers"),
+             QStringLiteral("第%1期开奖页面的响应头超过上限（至多%2项、%3 KB）或无法读取，更新已停止")
+                 .arg(issue)
+                 .arg(m_limits.maxHeaderFields)
+                 .arg(m_limits.maxHeaderBytes / 1024));
+        return Page::Stopped;
     case common::HttpOutcome::Dropped:
         stop(End::Unreachable, QStringLiteral("dropped"),
              site + QStringLiteral("在发送第%1期开奖页面时断开了连接").arg(issue) + later);
@@ -105,6 +112,10 @@ OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QSt
         return Page::Stopped;
     }
     auto parsed = parseResultsPage(reply.body, issue);
+    // A page reached through a redirect that is not the asked issue's (the site's home page, a list of
+    // draws) is the site's way of saying it has no such page: a "soft 404", not a page that lies.
+    if (reply.redirected && (!parsed || parsed->namedIssue != issue))
+        return Page::NotPublished;
     if (!parsed) {
         if (isPlaceholderPage(parsed.error()))
             return Page::NotPublished;

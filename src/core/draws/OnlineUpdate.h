@@ -24,8 +24,9 @@ namespace draws {
 /// No draw is ever skipped for good:
 /// - A year ends when the draw schedule says so: after a draw on its year's last draw day the next issue
 ///   is the next year's 001, without asking the site about the year's end.
-/// - Only a 200 with a page that holds the asked issue's draw stores. A 404, a 410 or a page without any
-///   draw (the site's placeholder) means "not published yet" — unless one of the next few issues' pages
+/// - Only a 200 with a page that holds the asked issue's draw stores. A 404, a 410, a page without any
+///   draw (the site's placeholder) or a redirect to a page that is not the asked issue's (a "soft 404",
+///   such as the site's home page) means "not published yet" — unless one of the next few issues' pages
 ///   holds its draw: then the issue is missing, the later draws are stored (ids are left free for the
 ///   missing ones), and every later run asks for the missing issue again first, until it is stored in its
 ///   place in issue order.
@@ -80,8 +81,8 @@ public:
     const QStringList& missingIssues() const { return m_missing; }
     End end() const { return m_end; }
     /// Why the last run ended: "no-page", "not-drawn-yet", "unreachable", "dropped", "deadline", "too-large",
-    /// "status" (a status other than 200/404/410), "redirect", "save-failed", "store", "cancelled", a code of
-    /// parseResultsPage or checkNewDraw.
+    /// "headers" (a header over its limits), "status" (a status other than 200/404/410), "redirect",
+    /// "save-failed", "store", "cancelled", a code of parseResultsPage or checkNewDraw.
     const QString& stopReason() const { return m_stopReason; }
     /// A sentence for the user: why the run stopped, or, when it is up to date but issues are still
     /// missing, which; else empty.

@@ -95,7 +95,16 @@ void PackageDownload::checkDeadline()
 
 void PackageDownload::onMetaData()
 {
-    if (m_sizeAnnounced || !m_reply)
+    if (!m_reply)
+        return;
+    // The same header limits as every other request (see common::HttpLimits).
+    if (!common::headerWithinLimits(m_reply->rawHeaderPairs(), common::HttpLimits{})) {
+        cutOff(QStringLiteral("服务器的响应头超过上限（至多%1项、%2 KB）或无法读取")
+                   .arg(common::HTTP_MAX_HEADER_FIELDS)
+                   .arg(common::HTTP_MAX_HEADER_BYTES / 1024));
+        return;
+    }
+    if (m_sizeAnnounced)
         return;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const qint64 size = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();

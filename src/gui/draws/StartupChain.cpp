@@ -66,6 +66,7 @@ StartupChain::StartupChain(AppContext& context, QWidget* window, Options options
         connect(job, &Job::noted, this, [status](const QString& t) { status->setText(t); });
         return job;
     };
+    m_judgeJob = makeJob(QStringLiteral("judgeJob"), QString());
     m_downloadJob = makeJob(QStringLiteral("downloadJob"), QStringLiteral("正在下载数据…"));
     m_installJob = makeJob(QStringLiteral("installJob"), QString());
     m_updateJob = makeJob(QStringLiteral("updateJob"), QString());
@@ -122,22 +123,46 @@ void StartupChain::start()
 
 void StartupChain::onNetworkTick()
 {
-    if (m_installJob->isRunning())
+    if (m_installJob->isRunning() || m_judgeJob->isRunning())
         return;
     if (m_options.connected && !m_options.connected()) {
         m_context.statusTitle().setText(text(kNoNetwork));
         // Without a usable history the program could do nothing until a network appears: after a few
         // seconds the history it carries stands in, and the update follows once there is a network.
         if (m_options.installBuiltin && m_waitingSince.isValid() &&
-            m_waitingSince.elapsed() >= m_options.offlineFallbackMs &&
-            draws::DrawStore(m_context.paths(), m_context.now().date()).needsPackage()) {
+            m_waitingSince.elapsed() >= m_options.offlineFallbackMs) {
             m_networkTimer->stop();
-            installBuiltin([this] { m_networkTimer->start(m_options.networkPollMs); });
+            judge([this](const draws::DrawStore& store) {
+                const auto goOn = [this] { m_networkTimer->start(m_options.networkPollMs); };
+                if (store.needsPackage())
+                    installBuiltin(goOn);
+                else
+                    goOn();
+            });
         }
         return;
     }
     m_networkTimer->stop();
-    decide();
+    judge([this](const draws::DrawStore& store) { decide(store); });
+}
+
+void StartupChain::judge(std::function<void(const draws::DrawStore&)> then)
+{
+    m_judgeJob->start(
+        [paths = m_context.paths(), today = m_context.now().date(),
+         lookMs = m_options.busyRetryMs](const common::TaskControl& control) {
+            draws::DrawStore::LockWait wait;
+            wait.lookMs = lookMs;
+            wait.stopped = [&control] { return control.stopRequested(); };
+            wait.onBusy = [&control] { control.note(text(kBusyText)); };
+            return draws::DrawStore::judgeWhenFree(paths, today, wait);
+        },
+        [this, earlier = m_context.statusTitle().text(), then = std::move(then)](const draws::DrawStore& store) {
+            // The wait is over: the line says again what it said before, until the next step speaks.
+            if (m_context.statusTitle().text() == text(kBusyText))
+                m_context.statusTitle().setText(earlier);
+            then(store);
+        });
 }
 
 void StartupChain::installBuiltin(std::function<void()> otherwise)
@@ -167,30 +192,19 @@ void StartupChain::installBuiltin(std::function<void()> otherwise)
 
 void StartupChain::onCatchUpTick()
 {
-    if (m_updateJob->isRunning() || (m_options.connected && !m_options.connected()))
+    if (m_updateJob->isRunning() || m_judgeJob->isRunning() || (m_options.connected && !m_options.connected()))
         return;
     m_catchUpTimer->stop();
-    const draws::DrawStore store(m_context.paths(), m_context.now().date());
-    if (store.freshness() == draws::Freshness::Stale)
-        startUpdate(true);
-    else if (store.freshness() == draws::Freshness::Busy)
-        m_catchUpTimer->start(m_options.busyRetryMs);
+    judge([this](const draws::DrawStore& store) {
+        if (store.freshness() == draws::Freshness::Stale)
+            startUpdate(true);
+    });
 }
 
-void StartupChain::reportBusy()
+void StartupChain::decide(const draws::DrawStore& store)
 {
-    m_context.statusTitle().setText(text(kBusyText));
-}
-
-void StartupChain::decide()
-{
-    const draws::DrawStore store(m_context.paths(), m_context.now().date());
-    if (store.freshness() == draws::Freshness::Busy) {
-        // Held by another program: not broken, so never replaced by the package. Judged again shortly.
-        reportBusy();
-        m_networkTimer->start(m_options.busyRetryMs);
-        return;
-    }
+    // A database another program holds locked was waited for: it is never judged broken, so never
+    // replaced by the package.
     if (!store.needsPackage()) {
         m_freshnessTimer->start(m_options.freshnessDelayMs);
         return;
@@ -289,8 +303,16 @@ void StartupChain::installed(const common::Status& status)
 
 void StartupChain::onFreshnessTick()
 {
-    const draws::DrawStore store(m_context.paths(), m_context.now().date());
     m_freshnessTimer->stop();
+    if (m_judgeJob->isRunning()) {
+        m_freshnessTimer->start(m_options.freshnessDelayMs);
+        return;
+    }
+    judge([this](const draws::DrawStore& store) { freshnessJudged(store); });
+}
+
+void StartupChain::freshnessJudged(const draws::DrawStore& store)
+{
     switch (store.freshness()) {
     case draws::Freshness::Stale:
         m_context.statusTitle().setText(text(kStaleText));
@@ -300,10 +322,7 @@ void StartupChain::onFreshnessTick()
     case draws::Freshness::Current:
         announceReady(text(kCurrentText));
         break;
-    case draws::Freshness::Busy:
-        reportBusy();
-        m_freshnessTimer->start(m_options.busyRetryMs);
-        break;
+    case draws::Freshness::Busy: // never: the wait is given up only by a closing window, which drops it
     case draws::Freshness::Missing:
     case draws::Freshness::Broken:
         if (store.lastError())

@@ -9,6 +9,7 @@
 #include "core/common/HttpFetch.h"
 #include "core/common/Result.h"
 #include "core/draws/DrawCheck.h"
+#include "core/draws/DrawStore.h"
 #include "core/draws/OnlineUpdate.h"
 #include "core/draws/PackageDownload.h"
 
@@ -24,7 +25,8 @@ class Job;
 /// The start-up network chain of the main window, one timer per step:
 /// "检测网络时钟" waits for a connection; then the draw database is judged. A missing or broken database
 /// brings the draw package (downloaded with progress), which "数据替换时钟" installs. A database another
-/// program holds locked is neither: the status line says so and it is judged again until it is free. "gxtime" judges
+/// program holds locked is neither: it is judged in a job that waits for it, the window answering and
+/// the status line saying so meanwhile. "gxtime" judges
 /// freshness and, when draws are missing, fetches them issue by issue, handing back through "oktime". At
 /// the end ready() asks the window to enable the feature buttons and the balloon "qq" says so.
 ///
@@ -65,7 +67,7 @@ public:
         int offlineFallbackMs = 5000; ///< no network this long with no usable history: install the built-in one
         int catchUpRetryMs = 60000;   ///< a background update that found no site tries again after this
         int downloadDeadlineBaseMs = draws::PackageDownload::DEADLINE_BASE_MS;
-        int busyRetryMs = 1000; ///< a draw database another program holds locked is judged again after this
+        int busyRetryMs = 250; ///< how long one look at a draw database another program holds locked waits
         app::ConnectionProbe connected = app::systemReportsConnection;
         PackageInstall install; ///< empty: the draw package installer
         /// Empty: the draw package installer's built-in history. Tests may switch the fallback off with
@@ -91,7 +93,9 @@ public:
     QTimer* timer(const QString& objectName) const;
     /// True while the online update runs.
     bool isUpdating() const;
-    /// The jobs: the package download, the installs (package and built-in history), the online update.
+    /// The jobs: judging the draw database, the package download, the installs (package and built-in
+    /// history), the online update.
+    Job* judgeJob() const { return m_judgeJob; }
     Job* downloadJob() const { return m_downloadJob; }
     Job* installJob() const { return m_installJob; }
     Job* updateJob() const { return m_updateJob; }
@@ -109,15 +113,18 @@ signals:
 
 private:
     void onNetworkTick();
-    void decide();
+    /// Judges the draw database in a job, so the window keeps answering while another program holds it
+    /// locked (the status line says so meanwhile; it is waited for, never judged broken); `then` gets
+    /// the verdict.
+    void judge(std::function<void(const draws::DrawStore&)> then);
+    void decide(const draws::DrawStore& store);
     void downloaded(const draws::PackageDownload::Fetched& fetched);
     void onReplaceTick();
     void installed(const common::Status& status);
     void onFreshnessTick();
+    void freshnessJudged(const draws::DrawStore& store);
     void onReadyTick();
     void onCatchUpTick();
-    /// Says on the status line that the draw database is held by another program.
-    void reportBusy();
     /// Starts installing the built-in history; `otherwise` runs when that cannot be done or fails.
     void installBuiltin(std::function<void()> otherwise);
     void startUpdate(bool inBackground);
@@ -133,6 +140,7 @@ private:
     QTimer* m_readyTimer = nullptr;
     QTimer* m_catchUpTimer = nullptr;
     BalloonTip* m_balloon = nullptr;
+    Job* m_judgeJob = nullptr;
     Job* m_downloadJob = nullptr;
     Job* m_installJob = nullptr;
     Job* m_updateJob = nullptr;

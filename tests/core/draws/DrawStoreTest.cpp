@@ -267,3 +267,47 @@ TEST(DrawStore, ALockedDatabaseIsBusyNeverBroken)
     EXPECT_EQ(DrawStore(root.paths, QDate(2003, 3, 20)).freshness(), Freshness::Stale);
     EXPECT_EQ(fileHash(root.drawDatabase()), before);
 }
+
+TEST(DrawStore, AJudgeThatWaitsSeesTheDatabaseOnceItIsFree)
+{
+    TempDataRoot root;
+    testsupport::writeDrawDatabase(root.paths, testsupport::realDraws().mid(0, 3));
+    const QByteArray before = fileHash(root.drawDatabase());
+    // The other program's lock is given up only once the wait has been announced.
+    int announced = 0;
+    bool released = false;
+    common::SqliteDb other;
+    ASSERT_TRUE(other.open(root.drawDatabase()));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    DrawStore::LockWait wait;
+    wait.lookMs = 20;
+    wait.onBusy = [&announced] { ++announced; };
+    wait.stopped = [&] {
+        if (announced > 0 && !released) {
+            released = true;
+            other.exec("ROLLBACK");
+        }
+        return false;
+    };
+    const DrawStore store = DrawStore::judgeWhenFree(root.paths, QDate(2003, 3, 20), wait);
+    EXPECT_EQ(store.freshness(), Freshness::Stale);
+    EXPECT_EQ(store.latestDraw().qihao, testsupport::realDraws()[2].qihao);
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(released);
+
+    // Still locked: a stop, or the end of the time allowed, leaves it Busy, never Broken.
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    DrawStore::LockWait stopped;
+    stopped.lookMs = 20;
+    stopped.stopped = [] { return true; };
+    DrawStore::LockWait bounded;
+    bounded.lookMs = 20;
+    bounded.maxWaitMs = 100;
+    for (const auto& w : {stopped, bounded}) {
+        const DrawStore busy = DrawStore::judgeWhenFree(root.paths, QDate(2003, 3, 20), w);
+        EXPECT_EQ(busy.freshness(), Freshness::Busy);
+        EXPECT_FALSE(busy.needsPackage());
+    }
+    other.exec("ROLLBACK");
+    EXPECT_EQ(fileHash(root.drawDatabase()), before);
+}

@@ -14,6 +14,7 @@
 #include "core/draws/OnlineUpdate.h"
 #include "core/draws/ResultsPage.h"
 #include "support/DrawFixtures.h"
+#include "support/HeaderFlood.h"
 #include "support/LoopbackHttp.h"
 #include "support/ResultCheck.h"
 
@@ -267,6 +268,29 @@ TEST_F(OnlineUpdateTest, RequestsAreBoundedInTimeAndSize)
     EXPECT_EQ(stored().size(), 1);
 }
 
+TEST_F(OnlineUpdateTest, AHeaderThatNeverEndsIsCutOffByTheDeadline)
+{
+    // Qt shows nothing of a header before its end: only the deadline can end these, and it does so
+    // wherever the answer is. (How long that takes, and the memory held meanwhile: http_bench.)
+    for (const auto kind : {testsupport::HeaderFlood::Kind::ManyLines, testsupport::HeaderFlood::Kind::OneLine}) {
+        SCOPED_TRACE(kind == testsupport::HeaderFlood::Kind::OneLine ? "one endless line" : "endless lines");
+        storeNewest(QStringLiteral("2010154"), QStringLiteral("2010-12-28"));
+        testsupport::HeaderFlood flood(kind);
+        ASSERT_NE(flood.port(), 0);
+        draws::OnlineUpdate update(root.paths, flood.url(), QDate(2010, 12, 31));
+        update.setLimits({5000, 800, common::RESULTS_PAGE_LIMIT_BYTES});
+        const auto last = update.run(valueOf(draws::DrawStore(root.paths).allDraws()).value(0));
+        EXPECT_EQ(update.end(), draws::OnlineUpdate::End::Unreachable);
+        EXPECT_EQ(update.stopReason(), QStringLiteral("deadline"));
+        EXPECT_EQ(update.message(),
+                  QStringLiteral("开奖网站（%1）在限定时间内未送完第2010155期开奖页面，更新已停止，稍后重试")
+                      .arg(flood.url()));
+        EXPECT_GT(flood.bytesSent(), 0);
+        EXPECT_EQ(last.qihao, QStringLiteral("2010154"));
+        EXPECT_EQ(stored().size(), 1);
+    }
+}
+
 TEST_F(OnlineUpdateTest, AFailedSaveIsReportedAndStopsTheRun)
 {
     storeNewest(QStringLiteral("2010152"), QStringLiteral("2010-12-23"));
@@ -341,6 +365,22 @@ Handler answerWithPage(QString html)
     };
 }
 
+/// Answers `path` with the real page of `issue`, its header padded with `fields` fields of `size` bytes each.
+Handler paddedHeader(int fields, int size, const QString& issue)
+{
+    return [fields, size, issue](httplib::Server& server, const std::string& path, const QString&) {
+        std::string page;
+        for (const auto& d : testsupport::realDraws())
+            if (d.qihao == issue)
+                page = testsupport::resultsPageOf(d).toStdString();
+        server.Get(path, [fields, size, page](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < fields; ++i)
+                res.set_header("X-Pad-" + std::to_string(i), std::string(static_cast<size_t>(size), 'p'));
+            res.set_content(page, "text/html");
+        });
+    };
+}
+
 /// Redirects `path` through `hops` addresses on the same server to the real page of `issue`.
 Handler redirectChain(int hops, const QString& issue)
 {
@@ -386,6 +426,8 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
     const QString gap = QStringLiteral("开奖网站尚未发布第2026061期，已保存其后各期，下次更新时再取");
     const QString own =
         drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月31日"), QStringLiteral("01 04 05 15 23 28 07"));
+    const QString headers =
+        QStringLiteral("第2026061期开奖页面的响应头超过上限（至多100项、64 KB）或无法读取，更新已停止");
     const QString placeholder = QStringLiteral("<h2>双色球第2026061期</h2><p>开奖日期： 兑奖截止日期：</p>"
                                                "<div class=\"ball_box01\"><ul><li>--</li></ul></div>");
     struct Case
@@ -396,6 +438,22 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         qsizetype rows;  ///< stored at the end
         QString message; ///< the whole message, or the part given when `partial`
         bool partial = false;
+        bool laterPages = true; ///< false: the site holds no page after 2026061's
+    };
+    // A "soft 404": the page redirects to the site's home page, which shows the newest draw it has.
+    const Handler toHomePage = [](httplib::Server& server, const std::string& p, const QString&) {
+        server.Get(p, [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/", 302); });
+        const std::string home = common::encodeText(drawPart(QStringLiteral("2026060"), QStringLiteral("2026年5月28日"),
+                                                             QStringLiteral("07 09 10 16 22 27 11")),
+                                                    "GB2312")
+                                     .toStdString();
+        server.Get("/",
+                   [home](const httplib::Request&, httplib::Response& res) { res.set_content(home, "text/html"); });
+    };
+    const auto redirectTo = [](std::string target) -> Handler {
+        return [target](httplib::Server& server, const std::string& p, const QString&) {
+            server.Get(p, [target](const httplib::Request&, httplib::Response& res) { res.set_redirect(target, 302); });
+        };
     };
     const Case cases[] = {
         {"403", answerWith(403), End::SiteError, kept, QStringLiteral("开奖网站返回 403，更新已停止，稍后重试")},
@@ -406,13 +464,15 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         {"304", answerWith(304), End::SiteError, kept, QStringLiteral("开奖网站返回 304，更新已停止，稍后重试")},
         {"302 without Location", answerWith(302), End::SiteError, kept,
          QStringLiteral("开奖网站返回 302，更新已停止，稍后重试")},
-        {"302 to ftp:",
-         [](httplib::Server& server, const std::string& p, const QString&) {
-             server.Get(p, [](const httplib::Request&, httplib::Response& res) {
-                 res.set_redirect("ftp://127.0.0.1/ssq.shtml", 302);
-             });
-         },
-         End::SiteError, kept, QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
+        {"302 to ftp:", redirectTo("ftp://127.0.0.1/ssq.shtml"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 ftp://127.0.0.1/ssq.shtml，未跟随）"), true},
+        {"302 to file:", redirectTo("file:///etc/passwd"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 file:///etc/passwd，未跟随）"), true},
+        {"302 to javascript:", redirectTo("javascript:alert(1)"), End::SiteError, kept,
+         QStringLiteral("开奖网站返回 302（转向 javascript:alert(1)，未跟随）"), true},
+        {"a soft 404 with later pages: a gap", toHomePage, End::UpToDate, all - 1, gap},
+        {"a soft 404, nothing later: not drawn yet", toHomePage, End::UpToDate, kept, {}, false, false},
+        {"404, nothing later: not drawn yet", answerWith(404), End::UpToDate, kept, {}, false, false},
         {"302 to another host",
          [](httplib::Server& server, const std::string& p, const QString&) {
              server.Get(p, [p](const httplib::Request& req, httplib::Response& res) {
@@ -423,9 +483,23 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         {"three redirects on the same host", redirectChain(3, QStringLiteral("2026061")), End::UpToDate, all, {}},
         {"four redirects", redirectChain(4, QStringLiteral("2026061")), End::SiteError, kept,
          QStringLiteral("开奖网站返回 301（转向 "), true},
+        // The page itself is the real one: only its header is refused. (cpp-httplib adds 3 fields.)
+        {"90 header fields, 4 KB: taken", paddedHeader(90, 40, QStringLiteral("2026061")), End::UpToDate, all, {}},
+        {"150 header fields", paddedHeader(150, 8, QStringLiteral("2026061")), End::Refused, kept, headers},
+        {"70 KB of header in 10 fields", paddedHeader(10, 7 * 1024, QStringLiteral("2026061")), End::Refused, kept,
+         headers},
+        {"a 120 KB header field (dropped by Qt)", paddedHeader(1, 120 * 1024, QStringLiteral("2026061")), End::Refused,
+         kept, headers},
         {"404 with later pages: a gap", answerWith(404), End::UpToDate, all - 1, gap},
         {"410 with later pages: a gap", answerWith(410), End::UpToDate, all - 1, gap},
         {"a placeholder page with later pages: a gap", answerWithPage(placeholder), End::UpToDate, all - 1, gap},
+        {"a placeholder page, nothing later: not drawn yet",
+         answerWithPage(placeholder),
+         End::UpToDate,
+         kept,
+         {},
+         false,
+         false},
         {"a connection dropped midway",
          [](httplib::Server& server, const std::string& p, const QString&) {
              server.Get(p, [](const httplib::Request&, httplib::Response& res) {
@@ -461,6 +535,10 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
          answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年5月29日"),
                                  QStringLiteral("01 04 05 15 23 28 07"))),
          End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2026-05-29不是开奖日，更新已停止")},
+        {"a Monday",
+         answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2026年6月1日"),
+                                 QStringLiteral("01 04 05 15 23 28 07"))),
+         End::Refused, kept, QStringLiteral("第2026061期开奖页面的开奖日期2026-06-01不是开奖日，更新已停止")},
         {"a date of another year",
          answerWithPage(drawPart(QStringLiteral("2026061"), QStringLiteral("2027年1月3日"),
                                  QStringLiteral("01 04 05 15 23 28 07"))),
@@ -477,7 +555,8 @@ TEST(OnlineUpdateSiteAnswers, EachAnswerEndsAsItShould)
         testsupport::LoopbackHttp http;
         testsupport::writeDrawDatabase(root.paths, real.mid(0, kept));
         c.handler(http.server, path, http.url());
-        http.serveResultsPages(real.mid(kept));
+        if (c.laterPages)
+            http.serveResultsPages(real.mid(kept));
         http.start();
         draws::OnlineUpdate update(root.paths, http.url(), QDate(2026, 8, 21));
         update.setLimits({5000, 5000, common::RESULTS_PAGE_LIMIT_BYTES});

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "core/draws/PackageDownload.h"
+#include "support/HeaderFlood.h"
 #include "support/LoopbackHttp.h"
 
 namespace {
@@ -112,6 +113,32 @@ TEST(PackageDownload, AHugeAnnouncedSizeDoesNotStretchTheDeadlinePastItsCap)
     EXPECT_TRUE(cut.events.contains(PackageDownload::Failed));
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(PackageDownload::MAX_DEADLINE_MS, 600000);
+}
+
+TEST(PackageDownload, AHeaderOverItsLimitsOrWithoutEndBringsNothing)
+{
+    testsupport::LoopbackHttp http;
+    http.server.Get("/ssqdata/ssq.zip", [](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 60; ++i)
+            res.set_header("X-Pad-" + std::to_string(i), std::string(2048, 'p'));
+        res.set_content(std::string(5000, 'Z'), "application/zip");
+    });
+    http.start();
+    QTemporaryDir dir;
+    const auto padded =
+        download(http.url() + QStringLiteral("/ssqdata/ssq.zip"), dir.filePath(QStringLiteral("a.zip")), 5000);
+    EXPECT_EQ(padded.failure, QStringLiteral("服务器的响应头超过上限（至多100项、64 KB）或无法读取"));
+    EXPECT_EQ(padded.finishedWith, 0);
+    EXPECT_TRUE(padded.events.contains(PackageDownload::Failed));
+
+    // A header that never ends: the deadline ends it.
+    testsupport::HeaderFlood flood(testsupport::HeaderFlood::Kind::ManyLines);
+    ASSERT_NE(flood.port(), 0);
+    const auto flooded =
+        download(flood.url() + QStringLiteral("/ssqdata/ssq.zip"), dir.filePath(QStringLiteral("b.zip")), 300);
+    EXPECT_TRUE(flooded.failure.startsWith(QStringLiteral("下载超时"))) << flooded.failure.toStdString();
+    EXPECT_EQ(flooded.finishedWith, 0);
+    EXPECT_GT(flood.bytesSent(), 0);
 }
 
 TEST(PackageDownload, RedirectsAreFollowedToOtherWebHostsAtMostThreeTimes)

@@ -352,19 +352,29 @@ TEST_F(StartupChainTest, ADatabaseLockedAtStartIsWaitedForNeverReplaced)
     http.serve(kZipPath.toStdString(), readFile(testsupport::testDataDir() + QStringLiteral("/access/ssq-small.zip")),
                "application/zip");
     http.serveResultsPages({});
-    make(20, [](gui::StartupChain::Options& o) { o.busyRetryMs = 30; });
+    make();
     const auto& real = testsupport::realDraws();
     testsupport::writeDrawDatabase(f->root.paths, real);
-    const testsupport::ScopedDrawBusyTimeout busyTimeout(50);
+    // Any look at the database on the window's thread would hold the window for a minute.
+    const testsupport::ScopedDrawBusyTimeout busyTimeout(60000);
     auto other = std::make_unique<common::SqliteDb>();
     ASSERT_TRUE(other->open(f->root.paths.sqlDataDir + QStringLiteral("ssq.db")));
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
+    // The wait is announced, and the window's thread answers meanwhile (a call posted to it runs), long
+    // before a look on that thread could have ended.
+    QElapsedTimer answering;
+    answering.start();
     chain->start();
     const QString busy = QStringLiteral("开奖数据库正被其他程序占用，正在等待其释放……");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == busy; }, 5000)) << status().toStdString();
-    // It keeps judging again, and neither downloads the package nor opens the buttons meanwhile.
-    QSignalSpy polls(timer(u"检测网络时钟"), &QTimer::timeout);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls.count() >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == busy; }, 10000)) << status().toStdString();
+    EXPECT_TRUE(chain->judgeJob()->isRunning());
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        f->window.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+    EXPECT_LT(answering.elapsed(), 30000);
+
+    // Still waiting: not judged broken, no package asked for, the buttons still closed.
     EXPECT_EQ(status(), busy);
     EXPECT_EQ(zipRequests(), 0);
     EXPECT_FALSE(featuresEnabled());
@@ -372,6 +382,7 @@ TEST_F(StartupChainTest, ADatabaseLockedAtStartIsWaitedForNeverReplaced)
     other->exec("ROLLBACK");
     other.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return featuresEnabled(); }, 10000)) << status().toStdString();
+    EXPECT_NE(status(), busy);
     EXPECT_EQ(zipRequests(), 0);
     const auto rows = valueOf(draws::DrawStore(f->root.paths).allDraws());
     ASSERT_EQ(rows.size(), real.size());
