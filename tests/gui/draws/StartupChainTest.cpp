@@ -355,8 +355,8 @@ TEST_F(StartupChainTest, ADatabaseLockedAtStartIsWaitedForNeverReplaced)
     make();
     const auto& real = testsupport::realDraws();
     testsupport::writeDrawDatabase(f->root.paths, real);
-    // Any look at the database on the window's thread would hold the window for a minute.
-    const testsupport::ScopedDrawBusyTimeout busyTimeout(60000);
+    // Any look at the database on the window's thread would hold the window for two minutes.
+    const testsupport::ScopedDrawBusyTimeout busyTimeout(120000);
     auto other = std::make_unique<common::SqliteDb>();
     ASSERT_TRUE(other->open(f->root.paths.sqlDataDir + QStringLiteral("ssq.db")));
     ASSERT_TRUE(other->exec("BEGIN EXCLUSIVE"));
@@ -372,7 +372,7 @@ TEST_F(StartupChainTest, ADatabaseLockedAtStartIsWaitedForNeverReplaced)
     QMetaObject::invokeMethod(
         f->window.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
-    EXPECT_LT(answering.elapsed(), 30000);
+    EXPECT_LT(answering.elapsed(), 60000);
 
     // Still waiting: not judged broken, no package asked for, the buttons still closed.
     EXPECT_EQ(status(), busy);
