@@ -23,6 +23,7 @@
 #include "gui/app/PageControl.h"
 #include "gui/app/PictureButton.h"
 #include "gui/app/SplashWindow.h"
+#include "gui/app/Theme.h"
 #include "gui/casting/CastingPage.h"
 #include "gui/casting/CastingController.h"
 #include "gui/draws/DataPage.h"
@@ -294,9 +295,16 @@ TEST(MainWindow, LayoutFollowsTheSizeRuleByRule)
         EXPECT_EQ(geometryOf(f, u"分组框4"), QRect(list.right() + 1 + 10, 5, 280, list.height()));
         EXPECT_EQ(geometryOf(f, u"s_deletePlanButton").topLeft(),
                   QPoint(page.width() / 2 - 196, list.bottom() + 1 + 8));
-        EXPECT_EQ(geometryOf(f, u"编辑框2"), QRect(5, 80, 260, page.height() - 88));
-        EXPECT_EQ(geometryOf(f, u"s_duijiangButton").topLeft(), QPoint(275, 130));
-        EXPECT_EQ(geometryOf(f, u"编辑框3"), QRect(373, 80, 260, page.height() - 88));
+        // The bets and the results under their headings: two fifths and the rest of the width beside the
+        // check button, down to the page's bottom.
+        const int room = page.width() - 10 - 88 - 20;
+        const int betsWidth = std::max(160, room * 2 / 5);
+        EXPECT_EQ(geometryOf(f, u"编辑框2"), QRect(5, 100, betsWidth, page.height() - 108));
+        EXPECT_EQ(geometryOf(f, u"s_duijiangButton").topLeft(), QPoint(5 + betsWidth + 10, 150));
+        EXPECT_EQ(geometryOf(f, u"编辑框3"),
+                  QRect(5 + betsWidth + 108, 100, std::max(160, room - betsWidth), page.height() - 108));
+        EXPECT_EQ(geometryOf(f, u"标签投注号码").bottomLeft(), QPoint(5, 97));
+        EXPECT_EQ(geometryOf(f, u"标签对奖结果").left(), 5 + betsWidth + 108);
         const QRect pic = geometryOf(f, u"m_pic");
         EXPECT_EQ(pic, QRect(0, 0, page.width(), page.height()));
         EXPECT_EQ(geometryOf(f, u"wt").topLeft(), QPoint((pic.width() - 600) / 2, (pic.height() - 400) / 2));
@@ -520,4 +528,23 @@ TEST(MainWindow, AtTheUsualScreenSizeNothingOfAPredictionNeedsScrolling)
     auto* chosen = f.find<QPlainTextEdit>(u"编辑框6"_s);
     ASSERT_FALSE(chosen->toPlainText().isEmpty());
     EXPECT_EQ(chosen->verticalScrollBar()->maximum(), 0) << "the five bets and the note after them show";
+    // Both buttons under the numbers, side by side inside the column.
+    QWidget* numbers = f.find(u"分组框6"_s);
+    const QRect cost = page->costButton()->geometry();
+    const QRect wheel = page->wheelButton()->geometry();
+    EXPECT_TRUE(numbers->rect().contains(wheel)) << "the wheel button is inside the numbers' column";
+    EXPECT_FALSE(wheel.intersects(cost));
+    EXPECT_EQ(wheel.top(), cost.top());
+
+    // The restored window puts the numbers below the report, whose font gives way so that the changed
+    // hexagram's column is not cut; a maximised window gives the report its full font again.
+    f.window->resize(961, 560);
+    EXPECT_EQ(page->reportSplitter()->orientation(), Qt::Vertical);
+    EXPECT_EQ(report->horizontalScrollBar()->maximum(), 0) << "the whole of each line at the restored size";
+    EXPECT_LT(report->font().pixelSize(), gui::theme::reportFont().pixelSize());
+    EXPECT_GE(report->font().pixelSize(), 12);
+    EXPECT_TRUE(numbers->rect().contains(page->wheelButton()->geometry()));
+    f.window->resize(1366, 728);
+    EXPECT_EQ(report->font().pixelSize(), gui::theme::reportFont().pixelSize());
+    EXPECT_EQ(report->verticalScrollBar()->maximum(), 0) << "the line height follows the font back";
 }

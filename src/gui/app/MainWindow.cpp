@@ -181,6 +181,7 @@ void MainWindow::connectStartupChain(StartupChain* chain)
     connect(chain, &StartupChain::ready, this, [this] { setFeaturesEnabled(true); });
     connect(chain, &StartupChain::quitRequested, this, &MainWindow::closeWithoutQuestion);
     connect(chain, &StartupChain::drawsAdded, m_drawDay, &DrawDayWatch::drawsArrived);
+    connect(chain, &StartupChain::drawsAdded, m_analysisPage, &AnalysisPage::drawsArrived);
 }
 
 void MainWindow::closeWithoutQuestion()

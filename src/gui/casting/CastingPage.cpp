@@ -40,6 +40,9 @@ constexpr int kSplitterHandle = 6;
 constexpr int kNumbersColumnWidth = 300;
 /// Half-width cells in a report's widest line.
 constexpr int kReportCells = 100;
+/// The smallest pixel size the report's font is given to fit its lines into a narrow box; below it the
+/// box scrolls sideways instead.
+constexpr int kReportSmallestPixels = 12;
 /// Lines of "编辑框6": the five selected bets, an empty line and the note after them.
 constexpr int kChosenLines = 7;
 /// The five selected bets alone.
@@ -181,7 +184,8 @@ void CastingPage::resizeEvent(QResizeEvent* event)
     // tall as its rows need. Each change of arrangement starts from those sizes; within one the user's
     // dragging stands (the report takes what the window gains).
     const int columnWidth = kNumbersColumnWidth;
-    const bool beside = m_reportSplitter->width() >= reportWidthNeeded() + columnWidth + kSplitterHandle;
+    const bool beside =
+        m_reportSplitter->width() >= reportWidthNeeded(theme::reportFont()) + columnWidth + kSplitterHandle;
     const Qt::Orientation orientation = beside ? Qt::Horizontal : Qt::Vertical;
     if (m_reportSplitter->orientation() != orientation || (!m_splitterSized && m_reportSplitter->height() > 200)) {
         m_reportSplitter->setOrientation(orientation);
@@ -201,30 +205,52 @@ void CastingPage::resizeEvent(QResizeEvent* event)
     place(m_betLabel, labelLeft, 10, m_guaJia->width() - 2 - labelLeft, m_betLabel->height());
 }
 
-int CastingPage::reportLineHeight()
+int CastingPage::reportLineHeight() const
 {
     // The font's own line spacing is half as tall again as its glyphs; a report of 27 lines would not fit
     // the screen. Wide glyphs are one em tall, so three pixels more keep them apart.
-    return theme::reportFont().pixelSize() + 3;
+    return m_report->font().pixelSize() + 3;
 }
 
-int CastingPage::reportWidthNeeded() const
+int CastingPage::reportWidthNeeded(const QFont& font) const
 {
     // The widest report line is about 100 half-width cells (the moving-line table with both hexagrams'
     // columns); the box's frame, margins and scroll bar come on top.
-    const QFontMetrics fm(m_report->font());
+    const QFontMetrics fm(font);
     return fm.horizontalAdvance(QString(kReportCells, u'0')) + 2 * m_report->frameWidth() +
            2 * qCeil(m_report->document()->documentMargin()) + 16;
 }
 
-void CastingPage::setReportText(const QString& text)
+void CastingPage::fitReportFont()
 {
-    m_report->setPlainText(text);
+    // A box narrower than the report's widest line (the restored window puts the report above the numbers)
+    // gets a smaller font, so the changed hexagram's column is not cut; the box scrolls sideways only below
+    // the smallest size. The lines of the hexagrams are rows of half-width blocks, which join into one bar
+    // only when a cell is a whole number of pixels wide and the glyphs are hinted to the pixel grid: even
+    // sizes, full hinting.
+    QFont font = theme::reportFont();
+    while (font.pixelSize() - 2 >= kReportSmallestPixels && reportWidthNeeded(font) > m_report->width())
+        font.setPixelSize(font.pixelSize() - 2);
+    if (font.pixelSize() == m_report->font().pixelSize())
+        return;
+    font.setHintingPreference(QFont::PreferFullHinting);
+    m_report->setFont(font);
+    applyReportLineHeight();
+}
+
+void CastingPage::applyReportLineHeight()
+{
     QTextCursor all(m_report->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat lines;
     lines.setLineHeight(reportLineHeight(), QTextBlockFormat::FixedHeight);
     all.mergeBlockFormat(lines);
+}
+
+void CastingPage::setReportText(const QString& text)
+{
+    m_report->setPlainText(text);
+    applyReportLineHeight();
 }
 
 int CastingPage::numbersGroupRowsHeight() const
@@ -250,6 +276,7 @@ void CastingPage::layOutNumbersGroup()
         m_redBox->setGeometry(44, 31, room, 25);
         m_blueBox->setGeometry(44, 58, room, 25);
         m_costButton->move(44, 90);
+        m_wheelButton->move(m_costButton->x() + m_costButton->width() + 8, 90);
         findChild<QLabel*>(QStringLiteral("标签精选"))->move(8, 134);
         // The rest of the column: the note after the bets wraps at this width and shows whole too.
         const int needed = qMax(boxHeight, plainTextHeight(m_betsBox, kChosenLines));
@@ -259,7 +286,8 @@ void CastingPage::layOutNumbersGroup()
     // Rows as designed; the number boxes keep their width but never reach past a narrow group.
     m_redBox->setGeometry(44, 31, qMin(692, room), 25);
     m_blueBox->setGeometry(44, 58, qMin(363, room), 25);
-    m_costButton->move(qMin(460, qMax(44, W - 96)), 63);
+    m_costButton->move(qMin(460, qMax(44, W - 2 * 96)), 63);
+    m_wheelButton->move(m_costButton->x() + m_costButton->width() + 8, 63);
     findChild<QLabel*>(QStringLiteral("标签精选"))->move(8, 100);
     m_betsBox->setGeometry(44, 98, qMin(692, room), qMin(boxHeight, qMax(40, m_numbersGroup->height() - 98 - 6)));
 }
@@ -269,6 +297,8 @@ bool CastingPage::eventFilter(QObject* watched, QEvent* event)
     // Dragging the splitter's handle resizes the numbers group without resizing the page.
     if (watched == m_numbersGroup && event->type() == QEvent::Resize)
         layOutNumbersGroup();
+    if (watched == m_report && event->type() == QEvent::Resize)
+        fitReportFont();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -398,6 +428,7 @@ void CastingPage::buildReportPage()
     m_report->setLineWrapMode(QTextEdit::NoWrap);
     m_report->setFont(theme::reportFont());
     m_report->setMinimumSize(120, 60);
+    m_report->installEventFilter(this);
 
     m_numbersGroup = new QGroupBox(QStringLiteral("系统推荐号码："), m_reportSplitter);
     m_numbersGroup->setObjectName(QStringLiteral("分组框6"));

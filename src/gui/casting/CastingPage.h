@@ -68,8 +68,8 @@ public:
     /// the page is wide enough for a report's longest line beside the numbers, else one above the other.
     /// The user may drag its handle.
     QSplitter* reportSplitter() const { return m_reportSplitter; }
-    /// Pixels between two lines of the report.
-    static int reportLineHeight();
+    /// Pixels between two lines of the report, for its font as it is now.
+    int reportLineHeight() const;
     QLineEdit* redBox() const { return m_redBox; }
     QLineEdit* blueBox() const { return m_blueBox; }
     QPlainTextEdit* betsBox() const { return m_betsBox; }
@@ -116,8 +116,12 @@ private:
     void layOutNumbersGroup();
     /// The height "分组框6" needs below the report (rows); its width beside the report (column).
     int numbersGroupRowsHeight() const;
-    /// The report box's width for a report's widest line without a horizontal scroll bar.
-    int reportWidthNeeded() const;
+    /// The report box's width for a report's widest line in `font` without a horizontal scroll bar.
+    int reportWidthNeeded(const QFont& font) const;
+    /// Gives the report the largest font up to the theme's whose widest line fits the box.
+    void fitReportFont();
+    /// Sets the fixed line height of the report's font on all its lines.
+    void applyReportLineHeight();
     void buildMethodGroup();
     void buildReportPage();
     void buildTossPage();

@@ -236,11 +236,23 @@ AnalysisPage::~AnalysisPage()
     m_job->cancelAndWait();
 }
 
-void AnalysisPage::refresh()
+void AnalysisPage::reloadDraws()
 {
     m_draws = valueOrLog(draws::DrawStore(m_paths).allDraws());
     fillOmission();
     m_trend->setDraws(m_draws, m_clock());
+}
+
+void AnalysisPage::drawsArrived()
+{
+    // A page not in view reads the draws when it is opened.
+    if (isVisible())
+        reloadDraws();
+}
+
+void AnalysisPage::refresh()
+{
+    reloadDraws();
 
     const QVariant chosen = m_source->currentData();
     m_source->clear();

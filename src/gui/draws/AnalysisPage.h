@@ -42,8 +42,11 @@ public:
     AnalysisPage(app::AppPaths paths, std::function<QDateTime()> clock, QWidget* parent = nullptr);
     ~AnalysisPage() override;
 
-    /// Reads the stored draws and plans again: the omission table and the plan choice.
+    /// Reads the stored draws and plans again: the omission table, the 走势图 and the plan choice.
     void refresh();
+    /// Draws were added (an update or an import): the omission table and the 走势图 of a page in view are
+    /// read again, the 走势图 showing the newest draw; the plan choice stays as it is.
+    void drawsArrived();
 
     QLineEdit* bankerBox() const { return m_bankers; }
     QLineEdit* dragBox() const { return m_drags; }
@@ -82,6 +85,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void reloadDraws();
     void combineBankers();
     void fillOmission();
     void startBacktest();

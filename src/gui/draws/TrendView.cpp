@@ -51,14 +51,30 @@ void TrendView::fitSections()
     const int rowHeight = std::max(ball, fm.height() + 4);
     verticalHeader()->setDefaultSectionSize(rowHeight);
     verticalHeader()->setMinimumSectionSize(rowHeight);
-    horizontalHeader()->setMinimumSectionSize(ball);
     if (!m_model)
         return;
-    setColumnWidth(TrendModel::ISSUE_COLUMN, fm.horizontalAdvance(QStringLiteral("最大连出")) + 12);
+    const int issueWidth = fm.horizontalAdvance(QStringLiteral("最大连出")) + 12;
+    const int figureWidth = fm.horizontalAdvance(QStringLiteral("和值")) + 8;
+    // The 49 ball columns share the width the view has beside the issue and the four figures, so the
+    // whole grid is in view without scrolling sideways; they never get narrower than two digits with a
+    // little room (a narrow window scrolls), nor wider than a disc half again as large.
+    const int balls = TrendModel::FIRST_FIGURE_COLUMN - TrendModel::FIRST_BALL_COLUMN;
+    const int scrollBar = verticalScrollBar()->sizeHint().width();
+    const int room = maximumViewportSize().width() - scrollBar - issueWidth - 4 * figureWidth;
+    const int minimumBall = fm.horizontalAdvance(QStringLiteral("00")) + 4;
+    const int ballWidth = std::clamp(room / balls, minimumBall, ball * 3 / 2);
+    horizontalHeader()->setMinimumSectionSize(minimumBall);
+    setColumnWidth(TrendModel::ISSUE_COLUMN, issueWidth);
     for (int c = TrendModel::FIRST_BALL_COLUMN; c < TrendModel::FIRST_FIGURE_COLUMN; ++c)
-        setColumnWidth(c, ball);
+        setColumnWidth(c, ballWidth);
     for (int c = TrendModel::FIRST_FIGURE_COLUMN; c < TrendModel::COLUMNS; ++c)
-        setColumnWidth(c, fm.horizontalAdvance(QStringLiteral("和值")) + 10);
+        setColumnWidth(c, figureWidth);
+}
+
+void TrendView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitSections();
 }
 
 void TrendView::showNewest()

@@ -25,7 +25,7 @@ public:
 
     /// Shows or hides the grey omission counts.
     void setShowOmission(bool show);
-    /// Sizes the columns and rows for the current font.
+    /// Sizes the rows for the current font, and the columns for the font and the view's width.
     void fitSections();
     /// Scrolls so the newest draw and the summary rows below it are in view, and keeps them there while the
     /// view is laid out (shown, resized, refilled) until the user scrolls.
@@ -37,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
 private:

@@ -80,7 +80,10 @@ ShrinkDialog::ShrinkDialog(numbers::BetList source, const app::AppPaths& paths, 
                 ? QStringLiteral("号码 %1–%2，用逗号分开").arg(info.minValue, 2, 10, QChar(u'0')).arg(info.maxValue)
             : info.parts == 3 ? QStringLiteral("三段各 %1–%2").arg(info.minValue).arg(info.maxValue)
                               : QStringLiteral("%1–%2").arg(info.minValue).arg(info.maxValue);
-        r.range->setPlaceholderText(hint);
+        // The range box is narrow: a list's placeholder is an example, the full hint stands beside it.
+        r.range->setPlaceholderText(info.parts != 0      ? hint
+                                    : info.maxValue > 16 ? QStringLiteral("如 04,19")
+                                                         : QStringLiteral("如 05,12"));
         r.range->setToolTip(hint);
         r.tally = new QLabel(this);
         r.tally->setMinimumWidth(300);

@@ -57,7 +57,16 @@ void PlansController::keepChanged(QTreeWidgetItem* item, int column)
     const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
     const auto done = keep ? kept.keep(id, newest) : kept.unkeep(id);
     if (!checkStore(done)) {
-        m_context.statusTitle().setText(planStoreFailureText(done.error(), QStringLiteral("守号设置失败！")));
+        // The box shows what is stored: it goes back, and the reason (another program holding the plan file,
+        // a full disk) stays until the user acts.
+        m_fillingList = true; // the row's own changes are not the user's
+        item->setData(0, KEPT_ROLE, !keep);
+        item->setCheckState(0, keep ? Qt::Unchecked : Qt::Checked);
+        m_fillingList = false;
+        const common::Error& error = done.error();
+        m_context.statusTitle().setError(error.code == QStringLiteral("disk-full")
+                                             ? error.message
+                                             : planStoreFailureText(error, QStringLiteral("守号设置失败！")));
         return;
     }
     m_context.statusTitle().setText(keep ? item->text(1) + QStringLiteral("：已守号，新开奖到来时自动对奖")

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "gui/app/PictureButton.h"
 #include "gui/prize/PrizeController.h"
@@ -40,12 +41,16 @@ PrizePage::PrizePage(QWidget* parent) : QWidget(parent)
     connect(m_plans->model(), &QAbstractItemModel::rowsInserted, this, &PrizePage::fitPlanCombo);
     connect(m_plans->model(), &QAbstractItemModel::modelReset, this, &PrizePage::fitPlanCombo);
 
+    // Each box says what it holds: the bets to check (a plan's, or typed and pasted ones) and the results.
+    m_betsHeading =
+        label(this, u"标签投注号码", QStringLiteral("投注号码（可直接输入或粘贴）："), QRect(5, 78, 253, 20));
+    m_resultsHeading = label(this, u"标签对奖结果", QStringLiteral("对奖结果："), QRect(430, 78, 250, 20));
     m_bets = new QPlainTextEdit(this);
     m_bets->setObjectName(QStringLiteral("编辑框2"));
-    m_bets->setGeometry(75, 80, 253, 397);
+    m_bets->setGeometry(75, 100, 253, 377);
     m_results = new QPlainTextEdit(this);
     m_results->setObjectName(QStringLiteral("编辑框3"));
-    m_results->setGeometry(430, 82, 250, 397);
+    m_results->setGeometry(430, 100, 250, 377);
 
     m_check = new PictureButton(QStringLiteral("s_duijiangButton"), QStringLiteral("开始对奖"), this);
     m_check->setGeometry(333, 214, 88, 32);
@@ -60,9 +65,24 @@ void PrizePage::connectFeatures(AppContext& context)
 void PrizePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_bets->setGeometry(5, 80, 260, height() - 80 - 8);
-    m_check->setGeometry(m_bets->x() + m_bets->width() + 10, m_bets->y() + 50, m_check->width(), m_check->height());
-    m_results->setGeometry(m_check->x() + m_check->width() + 10, m_bets->y(), m_bets->width(), m_bets->height());
+    // The drawn blue follows the six reds.
+    const int redsWidth = m_red->fontMetrics().horizontalAdvance(QStringLiteral("00 00 00 00 00 00")) + 12;
+    m_red->setGeometry(m_red->x(), m_red->y(), redsWidth, m_red->height());
+    m_blue->setGeometry(m_red->x() + redsWidth, m_red->y(),
+                        m_blue->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 12, m_red->height());
+    // Two columns under their headings down to the page's bottom, the check button between them: the bets
+    // take two fifths of the width (a bet line is short), the results the rest (their headings are long).
+    const int gap = 10;
+    const int top = m_betsHeading->y() + m_betsHeading->height() + 2;
+    const int boxHeight = height() - top - 8;
+    const int room = width() - 2 * 5 - m_check->width() - 2 * gap;
+    const int betsWidth = std::max(160, room * 2 / 5);
+    const int resultsWidth = std::max(160, room - betsWidth);
+    m_bets->setGeometry(5, top, betsWidth, boxHeight);
+    m_check->setGeometry(m_bets->x() + betsWidth + gap, top + 50, m_check->width(), m_check->height());
+    m_results->setGeometry(m_check->x() + m_check->width() + gap, top, resultsWidth, boxHeight);
+    m_betsHeading->setGeometry(m_bets->x(), m_betsHeading->y(), betsWidth, m_betsHeading->height());
+    m_resultsHeading->setGeometry(m_results->x(), m_betsHeading->y(), resultsWidth, m_betsHeading->height());
     fitPlanCombo();
 }
 

@@ -13,7 +13,8 @@ class PictureButton;
 class PrizeController;
 
 /// Page "moni" of "mainJia": a recent draw ("组合框1" with its red and blue labels), a saved plan
-/// ("jg_ListBox"), the plan's bets ("编辑框2"), the check button and the results ("编辑框3").
+/// ("jg_ListBox"), the plan's bets ("编辑框2"), the check button and the results ("编辑框3"), each box under
+/// a heading that says what it holds.
 class PrizePage : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
     PrizeController* controller() const { return m_controller; }
 
 protected:
-    /// The bets and the results as two columns down to the page's bottom, the check button between them.
+    /// The bets and the results as two headed columns across the page's width and down to its bottom, the
+    /// check button between them.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -43,6 +45,8 @@ private:
     QComboBox* m_plans = nullptr;
     QLabel* m_red = nullptr;
     QLabel* m_blue = nullptr;
+    QLabel* m_betsHeading = nullptr;
+    QLabel* m_resultsHeading = nullptr;
     QPlainTextEdit* m_bets = nullptr;
     QPlainTextEdit* m_results = nullptr;
     PictureButton* m_check = nullptr;

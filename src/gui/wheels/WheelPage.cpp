@@ -122,6 +122,11 @@ void WheelPage::resizeEvent(QResizeEvent* event)
     for (QWidget* w : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_comparison),
                        static_cast<QWidget*>(m_promise), static_cast<QWidget*>(m_result)})
         w->resize(width, w->height());
+    // The list and the result box reach down to the page's bottom, so a tall window shows more bets.
+    QWidget* group = m_betList->parentWidget();
+    group->resize(group->width(), std::max(290, height() - group->y() - 2));
+    m_betList->resize(m_betList->width(), group->height() - m_betList->y() - 6);
+    m_result->resize(m_result->width(), std::max(138, height() - m_result->y() - 4));
 }
 
 void WheelPage::takeNumbers(const QString& reds, const QString& blues)

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "core/plans/KeptPlans.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/WelcomePage.h"
+#include "gui/draws/StartupChain.h"
 #include "gui/draws/AnalysisPage.h"
 #include "gui/draws/DrawDayWatch.h"
 #include "gui/draws/TrendModel.h"
@@ -106,6 +108,9 @@ TEST(TrendPage, TabShowsTheNewestDrawsSavesThePictureAndSaysWhereItEnds)
     EXPECT_TRUE(trend->view()->viewport()->rect().contains(newest)) << "the newest draw is in view";
     // The data ends on the day before the fixed clock: current.
     EXPECT_EQ(trend->endsAtLabel()->text(), u"走势图基于截至第2026096期（2026-08-20）的开奖数据"_s);
+    // Every column is in view, the sum, span, odd and AC columns too: nothing to scroll sideways for.
+    EXPECT_LE(trend->view()->horizontalHeader()->length(), trend->view()->viewport()->width());
+    EXPECT_EQ(trend->view()->horizontalScrollBar()->maximum(), 0);
 
     trend->rangeCombo()->setCurrentIndex(trend->rangeCombo()->count() - 1);
     EXPECT_EQ(trend->model()->drawRows(), testsupport::realDraws().size());
@@ -123,6 +128,37 @@ TEST(TrendPage, TabShowsTheNewestDrawsSavesThePictureAndSaysWhereItEnds)
     EXPECT_GE(saved.height(), 54 * rowH);
     EXPECT_GT(saved.height(), trend->view()->viewport()->height());
     EXPECT_TRUE(trend->endsAtLabel()->text().startsWith(u"已保存最近50期走势图"_s));
+}
+
+TEST(TrendPage, DrawsArrivingWhileItIsOpenShowUpOnTheNewestDraw)
+{
+    testsupport::MainWindowFixture f;
+    const auto& all = testsupport::realDraws();
+    testsupport::writeDrawDatabase(f.root.paths, all.mid(0, all.size() - 1));
+    f.window->setFeaturesEnabled(true);
+    f.window->resize(1366, 768);
+    f.window->show();
+    QTest::mouseClick(f.find<QAbstractButton>(u"s_zsfxButton"_s), Qt::LeftButton);
+    auto* page = f.window->analysisPage();
+    page->tabBar()->setCurrentIndex(1);
+    gui::TrendPage* trend = page->trendPage();
+    ASSERT_EQ(trend->model()->index(29, 0).data().toString(), u"2026095"_s);
+    // 2026096 was drawn the evening before the fixed clock: the history is behind, in red.
+    EXPECT_TRUE(trend->endsAtLabel()->text().contains(u"落后1期"_s)) << trend->endsAtLabel()->text().toStdString();
+    // The user scrolls back to older draws.
+    QScrollBar* bar = trend->view()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(bar->value(), 0);
+
+    // The update brings 2026096: the grid, the summary and the omission table follow at once.
+    testsupport::writeDrawDatabase(f.root.paths, all);
+    emit f.window->startupChain()->drawsAdded();
+    EXPECT_EQ(trend->model()->drawRows(), 30);
+    EXPECT_EQ(trend->model()->index(29, 0).data().toString(), u"2026096"_s);
+    EXPECT_EQ(trend->model()->index(28, 0).data().toString(), u"2026095"_s);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest draw is in view again";
+    EXPECT_EQ(trend->endsAtLabel()->text(), u"走势图基于截至第2026096期（2026-08-20）的开奖数据"_s);
+    EXPECT_EQ(page->omissionTable()->item(0, 1)->text(), u"0"_s) << "red 01 was drawn in 2026096";
 }
 
 TEST(DrawDayWatch, NextDrawAndTheAgeOfTheDataWithAFixedClock)

@@ -15,6 +15,7 @@
 
 #include "core/common/OleDateTime.h"
 #include "core/common/SqliteDb.h"
+#include "core/plans/KeptPlans.h"
 #include "gui/GuiFixtures.h"
 #include "gui/app/Job.h"
 #include "gui/casting/CastingPage.h"
@@ -239,6 +240,39 @@ TEST(PlansController, DeleteAndClearWhileThePlanFileIsLockedKeepEveryPlanAndSayS
     f.clickRow(0);
     f.deleteAnswering(true);
     EXPECT_EQ(f.listedIds(), QStringList{u"1"_s});
+}
+
+TEST(PlansController, AKeptMarkThatCannotBeStoredIsTakenOffAgainAndSaysWhy)
+{
+    PlansFixture f(100);
+    f.addPlans(1);
+    f.openPage();
+    QTreeWidgetItem* row = f.list()->topLevelItem(0);
+    ASSERT_EQ(row->checkState(0), Qt::Unchecked);
+    WarningLog log;
+    {
+        PlanFileLock lock(f.store().databaseFile());
+        row->setCheckState(0, Qt::Checked); // as a click on the box does
+        EXPECT_EQ(row->checkState(0), Qt::Unchecked) << "the box shows what is stored";
+        EXPECT_EQ(f.status(), u"方案库正被其他程序占用，请稍后再试。"_s);
+        // The reason stays while other work writes to the status line, until the user acts.
+        f.context->statusTitle().setText(u"正在检查数据，请稍候..."_s);
+        EXPECT_EQ(f.status(), u"方案库正被其他程序占用，请稍后再试。"_s);
+        lock.release();
+    }
+    EXPECT_FALSE(log.take().isEmpty());
+    EXPECT_TRUE(valueOf(plans::KeptPlans(f.store()).keptIds()).isEmpty());
+
+    // Once the file is free the same click keeps the plan; a failed release puts the mark back.
+    row->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(row->checkState(0), Qt::Checked);
+    EXPECT_EQ(valueOf(plans::KeptPlans(f.store()).keptIds()).size(), 1);
+    PlanFileLock lock(f.store().databaseFile());
+    row->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(row->checkState(0), Qt::Checked);
+    EXPECT_EQ(f.status(), u"方案库正被其他程序占用，请稍后再试。"_s);
+    lock.release();
+    log.take();
 }
 
 TEST(PlansController, SavesTheBetsAsAPlanForTheNextIssue)
