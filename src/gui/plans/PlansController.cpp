@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <utility>
 
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
@@ -42,6 +43,38 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
         m_plansPage->clearButton()->setEnabled(true);
     });
     connect(m_plansPage->planList(), &QTreeWidget::itemChanged, this, &PlansController::keepChanged);
+    m_upkeepJob = new Job(this);
+    m_upkeepJob->setObjectName(QStringLiteral("planUpkeepJob"));
+    connect(m_upkeepJob, &Job::finished, this, [this](bool cancelled) {
+        if (!cancelled && std::exchange(m_upkeepAgain, false))
+            runUpkeep();
+    });
+    // A purge a closed program left part way goes on now; plans of older versions get their counts.
+    runUpkeep();
+}
+
+void PlansController::runUpkeep()
+{
+    if (m_upkeepJob->isRunning()) {
+        m_upkeepAgain = true;
+        return;
+    }
+    const app::AppPaths paths = m_context.paths();
+    const QDateTime now = m_context.now();
+    const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
+    m_upkeepJob->start(
+        [paths, now, busyTimeoutMs](const common::TaskControl& control) {
+            plans::PlanStore store(paths, now, busyTimeoutMs);
+            store.setStopCheck([control] { return control.stopRequested(); });
+            // Neither step loses anything when it fails or is stopped: the next run goes on from there.
+            (void)store.purgeFreeSpace([&control](quint64 done, quint64 total) { control.report(done, total); });
+            const auto counted = store.countMissingBets();
+            return counted ? *counted : 0;
+        },
+        [this](int counted) {
+            if (counted > 0)
+                m_plansPage->fillBetCounts([this](qint64 id) { return m_context.planStore().storedBetCount(id); });
+        });
 }
 
 void PlansController::keepChanged(QTreeWidgetItem* item, int column)
@@ -123,10 +156,16 @@ void PlansController::fillPlanList()
     const auto keptIds = kept.keptIds();
     checkStore(keptIds);
     m_fillingList = true;
-    m_plansPage->showPlans(*rows, [this, &store](qint64 id) -> std::optional<qint64> {
-        const auto bets = store.planBetCount(QString::number(id));
-        return checkStore(bets) ? std::optional<qint64>(*bets) : std::nullopt;
+    // Only stored counts: a plan without one (saved by an older version) is counted by the upkeep job,
+    // never here, where the largest plan would hold the window for a second.
+    bool uncounted = false;
+    m_plansPage->showPlans(*rows, [&store, &uncounted](qint64 id) {
+        const auto bets = store.storedBetCount(id);
+        uncounted = uncounted || !bets;
+        return bets;
     });
+    if (uncounted)
+        runUpkeep();
     // The box before the id marks the plan 守号: it is checked against every new draw.
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
@@ -190,10 +229,12 @@ void PlansController::runDelete(const QString& id)
     const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
     m_deleteJob->start(
         [paths, now, busyTimeoutMs, id](const common::TaskControl& control) {
-            // A connection of its own; closing the window stops the statement and rolls it back.
+            // A connection of its own; closing the window stops the statement and rolls it back. The plan
+            // is gone in one short transaction; its pages go back to the file system in the upkeep job.
             plans::PlanStore store(paths, now, busyTimeoutMs);
             store.setStopCheck([control] { return control.stopRequested(); });
-            return id.isEmpty() ? store.deleteAllPlans() : store.deletePlan(id);
+            const auto purge = plans::PlanStore::Purge::Later;
+            return id.isEmpty() ? store.deleteAllPlans(purge) : store.deletePlan(id, purge);
         },
         [this, id](const common::Status& deleted) {
             if (!checkStore(deleted)) {
@@ -210,6 +251,7 @@ void PlansController::runDelete(const QString& id)
                 }
             }
             m_plansPage->resultBox()->clear();
+            runUpkeep();
             emit plansDeleted();
         });
 }
