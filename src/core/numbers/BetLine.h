@@ -77,6 +77,14 @@ inline int bitCount(quint64 x)
     return static_cast<int>((x * 0x0101010101010101) >> 56);
 }
 
+/// Bit n for the two-digit number n (0..99) when it is a red 1..33, else 0.
+inline constexpr std::array<quint64, 100> RED_BIT_OF_DIGITS = [] {
+    std::array<quint64, 100> bits{};
+    for (int n = 1; n <= 33; ++n)
+        bits[static_cast<std::size_t>(n)] = quint64(1) << n;
+    return bits;
+}();
+
 /// Length of the program's own bet line "NN NN NN NN NN NN|NN" without its line end.
 inline constexpr std::size_t PLAN_LINE_BYTES = 20;
 
@@ -111,17 +119,11 @@ inline quint64 planLineReds(const char* p)
                             notDigits(c, quint32(~SEPARATOR_C)) == 0;
         if (!formed)
             return 0;
+        // Six bits for six distinct reds 1..33: a number out of range sets none, a repeated one no new one.
         quint64 mask = 0;
-        quint64 twice = 0;
-        unsigned inRange = 1;
-        for (int i = 0; i < 6; ++i) {
-            const unsigned value = unsigned(p[3 * i] - '0') * 10 + unsigned(p[3 * i + 1] - '0');
-            inRange &= unsigned(value - 1 < 33);
-            const quint64 bit = quint64(1) << (value & 63);
-            twice |= mask & bit;
-            mask |= bit;
-        }
-        return inRange && twice == 0 ? mask : 0;
+        for (int i = 0; i < 6; ++i)
+            mask |= RED_BIT_OF_DIGITS[unsigned(p[3 * i] - '0') * 10 + unsigned(p[3 * i + 1] - '0')];
+        return bitCount(mask) == 6 ? mask : 0;
     }
     quint64 mask = 0;
     for (int i = 0; i < 6; ++i) {

@@ -113,25 +113,34 @@ void PrizeChecker::record(int tier, std::string_view line)
     }
     out->append(m_labels[at]);
     out->append(line.data(), static_cast<qsizetype>(line.size()));
-    out->append("\r\n", 2);
+    out->append(m_lineEnd);
 }
 
 void PrizeChecker::feed(std::string_view piece)
 {
+    // tierFor as a table, indexed [blue hit][reds matched], for the loop over the program's own lines.
+    static constexpr int kTiers[2][7] = {{0, 0, 0, 0, 5, 4, 2}, {6, 6, 6, 5, 4, 3, 1}};
     const bool twoByteBlue = m_drawnBlue.size() == 2;
+    const char blue0 = twoByteBlue ? m_drawnBlue[0] : '\0';
+    const char blue1 = twoByteBlue ? m_drawnBlue[1] : '\0';
+    const quint64 drawnMask = m_drawnMask;
+    quint64 planLines = 0;
     m_reader.feed(
         piece,
-        [this, twoByteBlue](std::string_view line) {
+        [&](std::string_view line) {
             // The program's own line form, read without the general reader; it gives the same reds.
             const quint64 reds = numbers::planLineReds(line.data());
             if (reds == 0)
                 return false;
-            ++m_betLines;
-            const bool blueHit = twoByteBlue && line[18] == m_drawnBlue[0] && line[19] == m_drawnBlue[1];
-            record(tierFor(blueHit, numbers::bitCount(reds & m_drawnMask)), line);
+            ++planLines;
+            const bool blueHit = twoByteBlue && line[18] == blue0 && line[19] == blue1;
+            const int tier = kTiers[blueHit ? 1 : 0][numbers::bitCount(reds & drawnMask)];
+            if (tier != 0)
+                record(tier, line);
             return true;
         },
         [this](std::string_view line) { checkLine(line); });
+    m_betLines += planLines;
 }
 
 quint64 PrizeChecker::listedLines() const

@@ -54,6 +54,9 @@ public:
     /// limit: the lines left out are always the lowest tiers'.
     void setResultLineLimit(quint64 maxLines) { m_lineLimit = maxLines; }
 
+    /// Ends result lines with `lineEnd` instead of CR LF (the command line prints LF).
+    void setResultLineEnd(const QByteArray& lineEnd) { m_lineEnd = lineEnd; }
+
     /// Checks one line (without its line end). Gives the tier won, 0 for none or when it is no bet line.
     int checkLine(std::string_view line);
 
@@ -99,6 +102,7 @@ private:
     quint64 m_drawnMask = 0;
     QByteArray m_drawnBlue;
     std::array<QByteArray, 6> m_labels; ///< UTF-8 labels of tiers 1..6
+    QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
     numbers::LineReader m_reader;
     QByteArray m_results;
     quint64 m_betLines = 0;
