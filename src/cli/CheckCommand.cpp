@@ -87,10 +87,10 @@ bool CheckCommand::checkStream(QIODevice& input, prize::PrizeChecker& checker, C
         if (size <= 0)
             break;
         checker.feed({chunk.constData(), static_cast<std::size_t>(size)});
-        context.out.writeBytes(checker.takeResults());
+        checker.flushResults([&](const QByteArray& lines) { context.out.writeBytes(lines); });
     }
     checker.finish();
-    context.out.writeBytes(checker.takeResults());
+    checker.flushResults([&](const QByteArray& lines) { context.out.writeBytes(lines); });
     const auto* device = qobject_cast<const QFileDevice*>(&input);
     return !device || device->error() == QFileDevice::NoError;
 }

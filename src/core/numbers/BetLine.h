@@ -92,7 +92,9 @@ inline constexpr std::size_t PLAN_LINE_BYTES = 20;
 /// 01..33, distinct, with one space between, "|" and a two-digit blue. Gives the reds' mask (bit n for red
 /// n), or 0 when the bytes are not exactly that form; BetLine::read reads such a line to the same reds and
 /// blue, so a caller tries this first and hands any line it refuses to BetLine::read.
-inline quint64 planLineReds(const char* p)
+///
+/// `count` counts the bits of a mask; the prize check passes the processor's own instruction where it has one.
+template <typename BitCount> inline quint64 planLineRedsCounting(const char* p, BitCount count)
 {
     if constexpr (std::endian::native == std::endian::little) {
         // All twenty bytes at once: ASCII, the separators in place, digits everywhere else.
@@ -120,10 +122,11 @@ inline quint64 planLineReds(const char* p)
         if (!formed)
             return 0;
         // Six bits for six distinct reds 1..33: a number out of range sets none, a repeated one no new one.
-        quint64 mask = 0;
-        for (int i = 0; i < 6; ++i)
-            mask |= RED_BIT_OF_DIGITS[unsigned(p[3 * i] - '0') * 10 + unsigned(p[3 * i + 1] - '0')];
-        return bitCount(mask) == 6 ? mask : 0;
+        const auto bit = [p](int at) {
+            return RED_BIT_OF_DIGITS[unsigned(p[at] - '0') * 10 + unsigned(p[at + 1] - '0')];
+        };
+        const quint64 mask = bit(0) | bit(3) | bit(6) | bit(9) | bit(12) | bit(15);
+        return count(mask) == 6 ? mask : 0;
     }
     quint64 mask = 0;
     for (int i = 0; i < 6; ++i) {
@@ -136,7 +139,12 @@ inline quint64 planLineReds(const char* p)
     }
     const bool blueDigits =
         static_cast<unsigned char>(p[18] - '0') <= 9 && static_cast<unsigned char>(p[19] - '0') <= 9;
-    return blueDigits && bitCount(mask) == 6 ? mask : 0;
+    return blueDigits && count(mask) == 6 ? mask : 0;
+}
+
+inline quint64 planLineReds(const char* p)
+{
+    return planLineRedsCounting(p, [](quint64 x) { return bitCount(x); });
 }
 
 /// Cuts a byte stream that arrives in pieces into lines. A line ends at LF; a CR right before the LF is not

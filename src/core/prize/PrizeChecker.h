@@ -72,6 +72,13 @@ public:
     /// Without a limit: hands over the result lines kept so far and forgets them, so a caller can write
     /// them out as a long check goes on.
     QByteArray takeResults() { return std::exchange(m_results, {}); }
+    /// Without a limit: hands the result lines kept so far to `write` and forgets them, keeping the memory
+    /// they took for the next ones (a long check then allocates nothing per piece).
+    template <typename Write> void flushResults(Write&& write)
+    {
+        write(std::as_const(m_results));
+        m_results.resize(0);
+    }
     /// The kept result lines as text, followed by omittedNote when winning bets were left out.
     QString resultText() const;
     /// Bet lines checked so far.
@@ -96,6 +103,10 @@ public:
     static QString checkBets(const QString& drawnReds, const QString& drawnBlue, const QString& betsText);
 
 private:
+    /// feed, with `count` counting the bits of a mask.
+    template <typename BitCount> void feedCounting(std::string_view piece, BitCount count);
+    /// feed on a processor with the popcnt instruction (x86-64 only).
+    void feedWithPopcnt(std::string_view piece);
     /// Counts a bet line that won `tier` (nothing for 0) and keeps its result line when it is listed.
     void record(int tier, std::string_view line);
 
