@@ -366,6 +366,7 @@ void AnalysisPage::startBacktest()
             control.report(0, SCALE);
             if (planId != 0) {
                 plans::PlanStore store(paths, now); // a connection of its own for this thread
+                store.setStopCheck([control] { return control.stopRequested(); });
                 const auto bytes = store.planResultBytes(QString::number(planId));
                 total = bytes && *bytes > 0 ? static_cast<quint64>(*bytes) : 1;
                 const auto fed = store.readPlanResult(QString::number(planId), feed);

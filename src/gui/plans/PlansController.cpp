@@ -73,7 +73,8 @@ void PlansController::runUpkeep()
         },
         [this](int counted) {
             if (counted > 0)
-                m_plansPage->fillBetCounts([this](qint64 id) { return m_context.planStore().storedBetCount(id); });
+                m_plansPage->fillBetCounts(
+                    [this](qint64 id) { return m_context.windowPlanStore().storedBetCount(id); });
         });
 }
 
@@ -84,7 +85,7 @@ void PlansController::keepChanged(QTreeWidgetItem* item, int column)
     if (column != 0 || m_fillingList || item->data(0, KEPT_ROLE).toBool() == keep)
         return;
     item->setData(0, KEPT_ROLE, keep);
-    plans::KeptPlans kept(m_context.planStore());
+    plans::KeptPlans kept(m_context.windowPlanStore());
     const qint64 id = item->text(0).toLongLong();
     draws::DrawStore draws(m_context.paths());
     const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
@@ -144,8 +145,7 @@ void PlansController::fillPlanList()
     list->clear();
     // A connection that waits only briefly: while a plan is saved the list says the file is busy and is
     // filled again when the save has ended, instead of the window waiting for it.
-    plans::PlanStore store(m_context.paths(), m_context.now(),
-                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
+    plans::PlanStore& store = m_context.windowPlanStore();
     const auto rows = store.planRows();
     m_listBusy = !rows && rows.error().code == QStringLiteral("busy");
     if (!checkStore(rows)) {
@@ -192,7 +192,7 @@ void PlansController::showSelectedPlan()
     const QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
     if (!row)
         return;
-    const auto box = plans::planTextForBox(m_context.planStore(), row->text(0));
+    const auto box = plans::planTextForBox(m_context.windowPlanStore(), row->text(0));
     if (!checkStore(box))
         showStoreFailure(box.error());
     m_plansPage->resultBox()->setPlainText(box ? box->text : QString());
