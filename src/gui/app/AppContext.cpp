@@ -11,6 +11,9 @@ AppContext::AppContext(common::Settings settings, std::unique_ptr<app::AppInfo> 
 {
     m_planStore = std::make_unique<plans::PlanStore>(m_appInfo->paths(), now(), planBusyTimeoutMs);
     checkStore(m_planStore->openStatus());
+    // Opened now, while nothing holds the file: opened first during a save, it would wait for the lock
+    // once more than its reads do.
+    windowPlanStore();
 }
 
 AppContext::~AppContext()

@@ -247,8 +247,10 @@ void AnalysisPage::refresh()
     m_source->addItem(u"胆拖投注列表中的号码"_s, QVariant());
     // Waits only briefly for a plan being saved or deleted (the choice then lists the banker list only).
     plans::PlanStore store(m_paths, m_clock(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS);
-    for (const auto& row : valueOrLog(store.planRows()))
-        m_source->addItem(row.comboText(), row.id);
+    if (store.openStatus()) { // a file found busy on opening is not waited for a second time
+        for (const auto& row : valueOrLog(store.planRows()))
+            m_source->addItem(row.comboText(), row.id);
+    }
     const int again = chosen.isValid() ? m_source->findData(chosen) : -1;
     m_source->setCurrentIndex(std::max(again, 0));
 }
