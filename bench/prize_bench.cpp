@@ -59,7 +59,8 @@ void BM_CheckLargestListInMemory(benchmark::State& state)
 BENCHMARK(BM_CheckLargestListInMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// What the prize page does with a stored plan of that size: read it piece by piece and check it. The peak
-/// resident size of the whole process is reported (run this benchmark alone to read it).
+/// resident size of the whole process is reported (run this benchmark alone to read it). Three runs: the
+/// first also pays for warming the caches.
 void BM_CheckLargestStoredPlan(benchmark::State& state)
 {
     QTemporaryDir root;
@@ -98,7 +99,7 @@ void BM_CheckLargestStoredPlan(benchmark::State& state)
     state.counters["winning"] = static_cast<double>(winning);
     state.counters["peak_RSS_MB"] = peakRssMb();
 }
-BENCHMARK(BM_CheckLargestStoredPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CheckLargestStoredPlan)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -15,18 +15,13 @@ namespace {
 
 constexpr qint64 READ_CHUNK_BYTES = 1 << 20;
 
-/// The result lines with LF for CR LF (every one ends with CR LF).
-QByteArray withLf(QByteArray lines)
-{
-    return lines.replace("\r\n", "\n");
-}
-
 } // namespace
 
 bool openInput(const QString& source, QFile& file, const Context& context)
 {
-    const bool opened = source == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                       : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+    const bool opened = source == u"-"
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(source), file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened)
         context.refuse(QStringLiteral("无法读取文件 %1：%2").arg(source, file.errorString()));
     return opened;
@@ -83,16 +78,19 @@ std::optional<DrawnNumbers> CheckCommand::parseDraw(const QString& text)
 
 bool CheckCommand::checkStream(QIODevice& input, prize::PrizeChecker& checker, Context& context)
 {
-    QByteArray chunk;
+    // One buffer for the whole stream, and result lines written with LF as they are made: a list of
+    // 17.7 million bets is read without a new megabyte for every piece or a pass over its winners.
+    checker.setResultLineEnd(QByteArrayLiteral("\n"));
+    QByteArray chunk(READ_CHUNK_BYTES, Qt::Uninitialized);
     for (;;) {
-        chunk = input.read(READ_CHUNK_BYTES);
-        if (chunk.isEmpty())
+        const qint64 size = input.read(chunk.data(), chunk.size());
+        if (size <= 0)
             break;
-        checker.feed({chunk.constData(), static_cast<std::size_t>(chunk.size())});
-        context.out.writeBytes(withLf(checker.takeResults()));
+        checker.feed({chunk.constData(), static_cast<std::size_t>(size)});
+        checker.flushResults([&](const QByteArray& lines) { context.out.writeBytes(lines); });
     }
     checker.finish();
-    context.out.writeBytes(withLf(checker.takeResults()));
+    checker.flushResults([&](const QByteArray& lines) { context.out.writeBytes(lines); });
     const auto* device = qobject_cast<const QFileDevice*>(&input);
     return !device || device->error() == QFileDevice::NoError;
 }

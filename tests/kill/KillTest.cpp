@@ -204,4 +204,57 @@ TEST(KilledWriter, SavingPlansKeepsEveryWholePlanAndNoPartOfOne)
     }
 }
 
+TEST(KilledWriter, DeletingALargePlanNeverLeavesHalfAPlanAndTheNextPurgeFinishes)
+{
+    const QDateTime now(QDate(2014, 3, 7), QTime(9, 5, 0));
+    // 24 MB: the delete is one short transaction, giving the pages back takes six steps.
+    QByteArray large;
+    for (int b = 0; large.size() < 24 * 1024 * 1024; ++b)
+        large += QByteArray::number(b % 28 + 1).rightJustified(2, '0') + " 29 30 31 32 33|07\r\n";
+    const plans::PlanRecord kept = killTestPlan(1);
+    const auto prepare = [&](const TempDataRoot& root) {
+        plans::PlanStore store(root.paths, now);
+        const bool stored = isOk(
+            store.insertPlanStreamed(killTestPlan(0), large.size(), [&](const plans::PlanStore::ChunkWriter& write) {
+                return write(large.constData(), large.size());
+            }));
+        return stored && isOk(store.insertPlan(kept));
+    };
+    const auto deleteArgs = [](const TempDataRoot& root) {
+        return QStringList{QStringLiteral("delete-plan"), root.paths.runDir, QStringLiteral("1")};
+    };
+    TempDataRoot scratch;
+    ASSERT_TRUE(prepare(scratch));
+    KillClock clock(timeWholeRun(testChildProgram(), deleteArgs(scratch)));
+    Tally tally;
+    int midPurge = 0;
+    const int rounds = killRounds(20);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        TempDataRoot root;
+        ASSERT_TRUE(prepare(root));
+        const QByteArray reported = runAndKill(testChildProgram(), deleteArgs(root), clock.nextDelayMs());
+
+        ASSERT_EQ(integrityOf(root.paths.planDir + QStringLiteral("plan.db")).toStdString(), "ok");
+        plans::PlanStore store(root.paths, now);
+        const auto largeText = store.planResult(QStringLiteral("1"));
+        const bool gone = !largeText && largeText.error().code == QStringLiteral("not-found");
+        ASSERT_TRUE(gone || valueOf(largeText).toUtf8() == large) << "the plan is whole or gone, never half";
+        if (reported.contains("deleted")) {
+            EXPECT_TRUE(gone) << "a plan reported deleted never comes back";
+        }
+        EXPECT_EQ(valueOf(store.planResult(QStringLiteral("2"))), kept.presult);
+
+        // The next purge goes on from wherever the kill left it.
+        midPurge += gone && valueOf(store.freePages()) > 0 ? 1 : 0;
+        ASSERT_TRUE(isOk(store.purgeFreeSpace()));
+        EXPECT_EQ(valueOf(store.freePages()), 0);
+        EXPECT_EQ(valueOf(store.planRows()).size(), gone ? 1 : 2);
+        EXPECT_EQ(valueOf(store.planResult(QStringLiteral("2"))), kept.presult);
+        (gone ? tally.newKept : tally.oldKept)++;
+        expectNoTempFilesAfterNextStart(root.paths);
+    }
+    std::printf("killed while giving the pages back %d times\n", midPurge);
+}
+
 } // namespace

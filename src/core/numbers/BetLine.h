@@ -77,6 +77,14 @@ inline int bitCount(quint64 x)
     return static_cast<int>((x * 0x0101010101010101) >> 56);
 }
 
+/// Bit n for the two-digit number n (0..99) when it is a red 1..33, else 0.
+inline constexpr std::array<quint64, 100> RED_BIT_OF_DIGITS = [] {
+    std::array<quint64, 100> bits{};
+    for (int n = 1; n <= 33; ++n)
+        bits[static_cast<std::size_t>(n)] = quint64(1) << n;
+    return bits;
+}();
+
 /// Length of the program's own bet line "NN NN NN NN NN NN|NN" without its line end.
 inline constexpr std::size_t PLAN_LINE_BYTES = 20;
 
@@ -84,7 +92,9 @@ inline constexpr std::size_t PLAN_LINE_BYTES = 20;
 /// 01..33, distinct, with one space between, "|" and a two-digit blue. Gives the reds' mask (bit n for red
 /// n), or 0 when the bytes are not exactly that form; BetLine::read reads such a line to the same reds and
 /// blue, so a caller tries this first and hands any line it refuses to BetLine::read.
-inline quint64 planLineReds(const char* p)
+///
+/// `count` counts the bits of a mask; the prize check passes the processor's own instruction where it has one.
+template <typename BitCount> inline quint64 planLineRedsCounting(const char* p, BitCount count)
 {
     if constexpr (std::endian::native == std::endian::little) {
         // All twenty bytes at once: ASCII, the separators in place, digits everywhere else.
@@ -111,17 +121,12 @@ inline quint64 planLineReds(const char* p)
                             notDigits(c, quint32(~SEPARATOR_C)) == 0;
         if (!formed)
             return 0;
-        quint64 mask = 0;
-        quint64 twice = 0;
-        unsigned inRange = 1;
-        for (int i = 0; i < 6; ++i) {
-            const unsigned value = unsigned(p[3 * i] - '0') * 10 + unsigned(p[3 * i + 1] - '0');
-            inRange &= unsigned(value - 1 < 33);
-            const quint64 bit = quint64(1) << (value & 63);
-            twice |= mask & bit;
-            mask |= bit;
-        }
-        return inRange && twice == 0 ? mask : 0;
+        // Six bits for six distinct reds 1..33: a number out of range sets none, a repeated one no new one.
+        const auto bit = [p](int at) {
+            return RED_BIT_OF_DIGITS[unsigned(p[at] - '0') * 10 + unsigned(p[at + 1] - '0')];
+        };
+        const quint64 mask = bit(0) | bit(3) | bit(6) | bit(9) | bit(12) | bit(15);
+        return count(mask) == 6 ? mask : 0;
     }
     quint64 mask = 0;
     for (int i = 0; i < 6; ++i) {
@@ -134,7 +139,12 @@ inline quint64 planLineReds(const char* p)
     }
     const bool blueDigits =
         static_cast<unsigned char>(p[18] - '0') <= 9 && static_cast<unsigned char>(p[19] - '0') <= 9;
-    return blueDigits && bitCount(mask) == 6 ? mask : 0;
+    return blueDigits && count(mask) == 6 ? mask : 0;
+}
+
+inline quint64 planLineReds(const char* p)
+{
+    return planLineRedsCounting(p, [](quint64 x) { return bitCount(x); });
 }
 
 /// Cuts a byte stream that arrives in pieces into lines. A line ends at LF; a CR right before the LF is not

@@ -3,6 +3,8 @@
 #include <optional>
 #include <sqlite3.h>
 
+#include <QByteArray>
+
 #include "core/common/FileCheck.h"
 #include "core/common/OleDateTime.h"
 
@@ -11,6 +13,36 @@ namespace plans {
 namespace {
 
 constexpr int AUTO_VACUUM_INCREMENTAL = 2;
+/// The page size of a new file (SQLite's largest).
+constexpr qint64 PAGE_SIZE_BYTES = 65536;
+/// A file without incremental auto-vacuum or with smaller pages is rebuilt when it holds no more than this:
+/// the rebuild copies what the file holds, so it is quick then.
+constexpr qint64 REBUILD_LIMIT_BYTES = 16 * 1024 * 1024;
+/// How long the busy handler of a store with a stop check sleeps between looks at the lock and the stop.
+constexpr int BUSY_STEP_MS = 5;
+
+/// Counts the bets of a text that arrives in pieces: its lines holding a "|".
+class BetLineCounter
+{
+public:
+    void feed(const char* data, qsizetype size)
+    {
+        for (const char* p = data; p < data + size; ++p) {
+            if (*p == '|') {
+                m_lineHasBar = true;
+            } else if (*p == '\n') {
+                m_bets += m_lineHasBar ? 1 : 0;
+                m_lineHasBar = false;
+            }
+        }
+    }
+    /// The bets, a last line without a line end included.
+    qint64 bets() const { return m_bets + (m_lineHasBar ? 1 : 0); }
+
+private:
+    qint64 m_bets = 0;
+    bool m_lineHasBar = false;
+};
 
 /// The row key of a decimal id text; -1 (no row) when it is not one.
 qint64 parseId(const QString& id)
@@ -96,11 +128,18 @@ common::Status PlanStore::ensureTables(const QDateTime& now)
     const auto hasSystem = tableExists("sysTable");
     if (!hasSystem)
         return hasSystem.error();
-    // Only a file without tables takes this: deleted plans then give their space back (reclaimSpace).
-    if (!*hasPlans && !*hasSystem)
+    // Only a file without tables takes these: deleted plans then give their space back (purgeFreeSpace),
+    // and a large plan is read in few system calls.
+    if (!*hasPlans && !*hasSystem) {
+        m_db.exec("PRAGMA page_size = 65536");
         m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
+    }
     if (!*hasPlans && !m_db.exec("CREATE TABLE planTable (id INTEGER PRIMARY KEY, pname TEXT(40), ptime TEXT, "
                                  "pqhao TEXT(7), pfs INTEGER, presult TEXT)"))
+        return m_db.error(QStringLiteral("建立方案表失败"));
+    // Beside the two tables, whose shape stays as it is; an older version of the program passes it over.
+    if (!m_db.exec("CREATE TABLE IF NOT EXISTS planBetCounts (planId INTEGER PRIMARY KEY, resultBytes INTEGER, "
+                   "bets INTEGER)"))
         return m_db.error(QStringLiteral("建立方案表失败"));
     if (!*hasSystem) {
         if (!m_db.exec("CREATE TABLE sysTable (updatetime TEXT, opentime TEXT)"))
@@ -167,13 +206,25 @@ common::Error incompleteResult()
 
 common::Status PlanStore::insertPlan(const PlanRecord& plan)
 {
+    const QByteArray text = plan.presult.toUtf8();
+    BetLineCounter counter;
+    counter.feed(text.constData(), text.size());
+    common::SqliteTransaction tx(m_db);
+    if (!tx.isActive())
+        return tx.error(saveFailed());
     auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
     s.bind(1, plan.pname)
         .bind(2, normalisedTime(plan.ptime))
         .bind(3, plan.pqhao)
         .bind(4, plan.pfs)
         .bind(5, plan.presult);
-    return runWrite(std::move(s), saveFailed());
+    if (!s.isValid() || !s.run())
+        return s.error(saveFailed());
+    if (!storeBetCount(m_db.lastInsertRowId(), text.size(), counter.bets()))
+        return m_db.error(saveFailed());
+    if (!tx.commit())
+        return tx.error(saveFailed());
+    return common::Done{};
 }
 
 common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resultBytes,
@@ -199,9 +250,20 @@ common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resu
         });
         if (!written || text.size() != resultBytes)
             return incompleteResult();
+        BetLineCounter counter;
+        counter.feed(text.constData(), text.size());
+        common::SqliteTransaction tx(m_db);
+        if (!tx.isActive())
+            return tx.error(saveFailed());
         auto s = m_db.prepare("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES (?, ?, ?, ?, ?)");
         s.bind(1, plan.pname).bind(2, normalisedTime(plan.ptime)).bind(3, plan.pqhao).bind(4, plan.pfs).bind(5, text);
-        return runWrite(std::move(s), saveFailed());
+        if (!s.isValid() || !s.run())
+            return s.error(saveFailed());
+        if (!storeBetCount(m_db.lastInsertRowId(), resultBytes, counter.bets()))
+            return m_db.error(saveFailed());
+        if (!tx.commit())
+            return tx.error(saveFailed());
+        return common::Done{};
     }
 
     // Too large to hold comfortably: written in place as a BLOB, which every reader takes as text too.
@@ -223,6 +285,7 @@ common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resu
     }
     qint64 offset = 0;
     std::optional<common::Error> writeError;
+    BetLineCounter counter;
     const bool handed = writeResult([&](const char* data, qsizetype size) {
         if (size < 0 || offset + size > resultBytes)
             return false;
@@ -230,6 +293,7 @@ common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resu
             writeError = m_db.error(saveFailed());
             return false;
         }
+        counter.feed(data, size);
         offset += size;
         return true;
     });
@@ -239,9 +303,18 @@ common::Status PlanStore::insertPlanStreamed(const PlanRecord& plan, qint64 resu
         return *writeError;
     if (!handed || offset != resultBytes)
         return incompleteResult();
+    if (!storeBetCount(rowId, resultBytes, counter.bets()))
+        return m_db.error(saveFailed());
     if (!tx.commit())
         return tx.error(saveFailed());
     return common::Done{};
+}
+
+bool PlanStore::storeBetCount(qint64 id, qint64 resultBytes, qint64 bets)
+{
+    auto s = m_db.prepare("INSERT OR REPLACE INTO planBetCounts (planId, resultBytes, bets) VALUES (?, ?, ?)");
+    s.bind(1, id).bind(2, resultBytes).bind(3, bets);
+    return s.isValid() && s.run();
 }
 
 common::Status PlanStore::updatePlan(const PlanRecord& plan)
@@ -253,7 +326,20 @@ common::Status PlanStore::updatePlan(const PlanRecord& plan)
         .bind(4, plan.pfs)
         .bind(5, plan.presult);
     s.bind(6, plan.id);
-    return runWrite(std::move(s), QStringLiteral("修改方案失败"));
+    const QString what = QStringLiteral("修改方案失败");
+    common::SqliteTransaction tx(m_db);
+    if (!tx.isActive())
+        return tx.error(what);
+    if (!s.isValid() || !s.run())
+        return s.error(what);
+    // The bets changed: they are counted again when next asked for.
+    auto forget = m_db.prepare("DELETE FROM planBetCounts WHERE planId = ?");
+    forget.bind(1, plan.id);
+    if (!forget.isValid() || !forget.run())
+        return forget.error(what);
+    if (!tx.commit())
+        return tx.error(what);
+    return common::Done{};
 }
 
 void PlanStore::setStopCheck(std::function<bool()> stop)
@@ -262,49 +348,135 @@ void PlanStore::setStopCheck(std::function<bool()> stop)
     sqlite3_progress_handler(
         m_db.handle(), 1000, [](void* check) { return (*static_cast<std::function<bool()>*>(check))() ? 1 : 0; },
         m_stop.get());
+    // Waiting for another connection's lock looks at the stop too: a close never waits out the busy timeout.
+    sqlite3_busy_handler(
+        m_db.handle(),
+        [](void* self, int tries) {
+            const auto* store = static_cast<const PlanStore*>(self);
+            if ((*store->m_stop)() || tries * BUSY_STEP_MS >= store->m_busyTimeoutMs)
+                return 0;
+            sqlite3_sleep(BUSY_STEP_MS);
+            return 1;
+        },
+        this);
+}
+
+bool PlanStore::stopRequested() const
+{
+    return m_stop && (*m_stop)();
 }
 
 common::Status PlanStore::stoppedOr(common::Status status) const
 {
-    if (!status && m_stop && (*m_stop)())
+    if (!status && stopRequested())
         return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止"));
     return status;
 }
 
-common::Status PlanStore::deletePlan(const QString& id)
+qint64 PlanStore::pragmaValue(const char* sql)
 {
-    auto s = m_db.prepare("DELETE FROM planTable WHERE id = ?");
-    s.bind(1, parseId(id));
-    auto done = runWrite(std::move(s), QStringLiteral("删除方案失败"));
-    if (done)
-        reclaimSpace(false);
-    return stoppedOr(std::move(done));
+    auto q = m_db.prepare(sql);
+    return q.next() ? q.columnInt64(0) : -1;
 }
 
-common::Status PlanStore::deleteAllPlans()
+common::Result<qint64> PlanStore::freePages()
 {
-    auto done = runWrite(m_db.prepare("DELETE FROM planTable"), QStringLiteral("清空方案失败"));
-    if (done)
-        reclaimSpace(true);
-    return stoppedOr(std::move(done));
+    auto q = m_db.prepare("PRAGMA freelist_count");
+    if (!q.next())
+        return q.error(QStringLiteral("读取方案库失败"));
+    return q.columnInt64(0);
 }
 
-void PlanStore::reclaimSpace(bool cleared)
+common::Status PlanStore::deleteRows(const char* planSql, const char* countSql, std::optional<qint64> id, Purge purge,
+                                     const QString& what)
 {
-    // A plan can hold hundreds of MB; the pages it leaves free go back to the file system. A file made with
-    // incremental auto-vacuum gives them back at once; an older one is rebuilt once it was cleared (and
-    // takes incremental auto-vacuum on the way). Failing here (another connection reading) loses nothing.
-    auto mode = m_db.prepare("PRAGMA auto_vacuum");
-    const int autoVacuum = mode.next() ? mode.columnInt(0) : -1;
-    mode = {};
-    if (autoVacuum == AUTO_VACUUM_INCREMENTAL) {
-        auto vacuum = m_db.prepare("PRAGMA incremental_vacuum");
-        while (vacuum.next()) {
+    {
+        // The plan's row and its count go together in one short transaction: with incremental auto-vacuum
+        // SQLite frees a text's pages from their map without reading them, so even the largest plan is gone
+        // in a fraction of a second, and never half.
+        common::SqliteTransaction tx(m_db);
+        if (!tx.isActive())
+            return stoppedOr(tx.error(what));
+        for (const char* sql : {planSql, countSql}) {
+            auto s = m_db.prepare(sql);
+            if (id)
+                s.bind(1, *id);
+            if (!s.isValid() || !s.run())
+                return stoppedOr(s.error(what));
         }
-    } else if (cleared) {
-        m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
-        m_db.exec("VACUUM");
+        if (!tx.commit())
+            return stoppedOr(tx.error(what));
     }
+    // Giving the space back may fail (another connection reading) or be stopped: the plan is gone all the
+    // same, and the next purge gives the pages back.
+    if (purge == Purge::Now)
+        (void)purgeFreeSpace();
+    return common::Done{};
+}
+
+common::Status PlanStore::deletePlan(const QString& id, Purge purge)
+{
+    return deleteRows("DELETE FROM planTable WHERE id = ?", "DELETE FROM planBetCounts WHERE planId = ?", parseId(id),
+                      purge, QStringLiteral("删除方案失败"));
+}
+
+common::Status PlanStore::deleteAllPlans(Purge purge)
+{
+    return deleteRows("DELETE FROM planTable", "DELETE FROM planBetCounts", std::nullopt, purge,
+                      QStringLiteral("清空方案失败"));
+}
+
+common::Status PlanStore::purgeFreeSpace(const PurgeProgress& progress)
+{
+    const QString what = QStringLiteral("整理方案库失败");
+    const auto stopped = [] { return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止")); };
+    const qint64 pageSize = pragmaValue("PRAGMA page_size");
+    const qint64 autoVacuum = pragmaValue("PRAGMA auto_vacuum");
+    const auto firstFree = freePages();
+    if (!firstFree)
+        return stoppedOr(firstFree.error());
+    if (pageSize <= 0 || autoVacuum < 0)
+        return stoppedOr(m_db.error(what));
+    qint64 free = *firstFree;
+    if (autoVacuum == AUTO_VACUUM_INCREMENTAL && free > 0) {
+        // Small steps, each a transaction of its own, so a close waits for one step at most and a kill
+        // loses at most one; the pages at the end of the file are given back first.
+        const QByteArray step =
+            "PRAGMA incremental_vacuum(" + QByteArray::number(qMax<qint64>(1, PURGE_STEP_BYTES / pageSize)) + ")";
+        const qint64 total = free;
+        while (free > 0) {
+            if (stopRequested())
+                return stopped();
+            {
+                auto vacuum = m_db.prepare(step.constData());
+                while (vacuum.next()) {
+                }
+                if (!vacuum.isValid() || vacuum.failed())
+                    return stoppedOr(vacuum.error(what));
+            }
+            const auto left = freePages();
+            if (!left)
+                return stoppedOr(left.error());
+            if (*left >= free)
+                break; // nothing was given back: never loop
+            free = *left;
+            if (progress)
+                progress(static_cast<quint64>(total - free), static_cast<quint64>(total));
+        }
+    }
+    // An older file (4 KB pages, or no auto-vacuum, which keeps its free pages for good) takes the new form
+    // once it holds little.
+    const qint64 pages = pragmaValue("PRAGMA page_count");
+    const bool small = pages >= 0 && (pages - free) * pageSize <= REBUILD_LIMIT_BYTES;
+    if (small && (pageSize < PAGE_SIZE_BYTES || (autoVacuum != AUTO_VACUUM_INCREMENTAL && free > 0))) {
+        if (stopRequested())
+            return stopped();
+        m_db.exec("PRAGMA page_size = 65536");
+        m_db.exec("PRAGMA auto_vacuum = INCREMENTAL");
+        if (!m_db.exec("VACUUM"))
+            return stoppedOr(m_db.error(what));
+    }
+    return common::Done{};
 }
 
 namespace {
@@ -407,22 +579,60 @@ common::Status PlanStore::readPlanResult(const QString& id, const ChunkReader& r
 
 common::Result<qint64> PlanStore::planBetCount(const QString& id)
 {
-    qint64 bets = 0;
-    bool lineHasBar = false;
+    const qint64 rowId = parseId(id);
+    if (const auto stored = storedBetCount(rowId))
+        return *stored;
+    BetLineCounter counter;
+    qint64 bytes = 0;
     const auto read = readPlanResult(id, [&](const char* data, qsizetype size) {
-        for (const char* p = data; p < data + size; ++p) {
-            if (*p == '|') {
-                lineHasBar = true;
-            } else if (*p == '\n') {
-                bets += lineHasBar ? 1 : 0;
-                lineHasBar = false;
-            }
-        }
-        return true;
+        counter.feed(data, size);
+        bytes += size;
+        return !stopRequested();
     });
     if (!read)
         return read.error();
-    return bets + (lineHasBar ? 1 : 0);
+    // Counted once: a failure to store it (another program holding the file) only means counting again.
+    (void)storeBetCount(rowId, bytes, counter.bets());
+    return counter.bets();
+}
+
+std::optional<qint64> PlanStore::storedBetCount(qint64 id)
+{
+    auto q = m_db.prepare("SELECT resultBytes, bets FROM planBetCounts WHERE planId = ?");
+    q.bind(1, id);
+    if (!q.next())
+        return std::nullopt;
+    const qint64 bytes = q.columnInt64(0);
+    const qint64 bets = q.columnInt64(1);
+    q = {};
+    // A text changed by another program (or an older version) since it was counted has another length.
+    const ResultBlob blob(m_db.handle(), id);
+    const qint64 size = blob.isOpen() ? blob.size() : 0;
+    return size == bytes ? std::optional<qint64>(bets) : std::nullopt;
+}
+
+common::Result<int> PlanStore::countMissingBets()
+{
+    QList<qint64> ids;
+    {
+        auto q = m_db.prepare("SELECT id FROM planTable ORDER BY id DESC");
+        while (q.next())
+            ids.append(q.columnInt64(0));
+        if (q.failed())
+            return stoppedOr(q.error(readFailed())).error();
+    }
+    int counted = 0;
+    for (const qint64 id : ids) {
+        if (stopRequested())
+            return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止"));
+        if (storedBetCount(id))
+            continue;
+        const auto bets = planBetCount(QString::number(id));
+        if (!bets && bets.error().code != QStringLiteral("not-found"))
+            return bets.error();
+        counted += bets ? 1 : 0;
+    }
+    return counted;
 }
 
 common::Result<PlanStore::ResultHead> PlanStore::planResultHead(const QString& id, qint64 maxBytes)

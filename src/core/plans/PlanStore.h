@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/app/AppPaths.h"
 #include "core/common/Result.h"
@@ -37,7 +38,12 @@ struct PlanListRow
     QString comboText() const;
 };
 
-/// The plan database Plan/plan.db (SQLite): tables planTable and sysTable. Every value reaches SQL through
+/// The plan database Plan/plan.db (SQLite): tables planTable and sysTable, and beside them planBetCounts
+/// (planId, resultBytes, bets): the number of bets of each plan, stored when it is saved, so a list of plans
+/// never reads their texts; a count whose resultBytes no longer matches the plan's text is not used. A new
+/// file has 64 KB pages and incremental auto-vacuum: the largest plan (390 MB) is read with a sixteenth of
+/// the system calls of SQLite's 4 KB pages, and a deleted plan's pages go back to the file system in small
+/// steps. Every value reaches SQL through
 /// bound parameters; every write runs in its own transaction. Every operation says why it failed: the
 /// Error's code is "busy" while another connection holds the file locked past the busy timeout, "sqlite"
 /// for any other database failure (a file that cannot be opened or is not a database among them; nothing
@@ -56,8 +62,9 @@ public:
     /// deleted holds the file for seconds, and the window says the file is busy rather than stop answering.
     static constexpr int WINDOW_BUSY_TIMEOUT_MS = 50;
 
-    /// `stop` is asked now and then while a statement runs; true ends it with the error "stopped" (a write
-    /// is rolled back). Lets a delete of a large plan end at once when the program closes.
+    /// `stop` is asked now and then while a statement runs or waits for another connection's lock; true ends
+    /// it with the error "stopped" (a write is rolled back). Lets a delete of a large plan end at once when
+    /// the program closes.
     void setStopCheck(std::function<bool()> stop);
     int busyTimeoutMs() const { return m_busyTimeoutMs; }
 
@@ -97,12 +104,32 @@ public:
                                       const std::function<bool(const ChunkWriter& write)>& writeResult);
     /// Changing a plan no row has is not an error (nothing changes).
     common::Status updatePlan(const PlanRecord& plan);
+    /// When a delete gives the freed space back to the file system.
+    enum class Purge
+    {
+        Now,   ///< before the delete returns (purgeFreeSpace, whose outcome the delete does not depend on)
+        Later, ///< by a later purgeFreeSpace (the window runs it as a job of its own)
+    };
     /// `id` is the decimal text of the row key; anything else matches no row, which is not an error. The
-    /// space the plan took goes back to the file system when the file was made with incremental
-    /// auto-vacuum (every new file is).
-    common::Status deletePlan(const QString& id);
-    /// Deletes every plan and gives the space back; an older file without auto-vacuum is rebuilt for it.
-    common::Status deleteAllPlans();
+    /// plan is gone in one short transaction, whatever its size; the space it took is given back as
+    /// `purge` says.
+    common::Status deletePlan(const QString& id, Purge purge = Purge::Now);
+    /// Deletes every plan in one short transaction; the space goes back as `purge` says.
+    common::Status deleteAllPlans(Purge purge = Purge::Now);
+
+    /// Pages given back per step of purgeFreeSpace, in bytes (each step a transaction of its own).
+    static constexpr qint64 PURGE_STEP_BYTES = 4 * 1024 * 1024;
+    /// Progress of a purge: pages given back so far, of all that were free when it started.
+    using PurgeProgress = std::function<void(quint64 done, quint64 total)>;
+    /// Gives the free pages of the file back to the file system, in steps of PURGE_STEP_BYTES, each a
+    /// transaction of its own, asking the stop check between steps: stopped (or killed) part way, the file
+    /// is whole and the next purge goes on from there. Only free pages move, so no plan changes. A file made
+    /// without incremental auto-vacuum, or with pages smaller than 64 KB, is rebuilt into that form when
+    /// what it holds is small (then the rebuild is quick). Errors: "stopped", "busy" and the like; nothing
+    /// is lost by any of them.
+    common::Status purgeFreeSpace(const PurgeProgress& progress = {});
+    /// Pages of the file that are free (held by deleted plans and not yet given back).
+    common::Result<qint64> freePages();
 
     /// The largest presult insertPlanStreamed gathers in memory to store as TEXT.
     static constexpr qint64 TEXT_LIMIT_BYTES = 64 * 1024 * 1024;
@@ -131,8 +158,15 @@ public:
     common::Result<ResultHead> planResultHead(const QString& id, qint64 maxBytes);
 
     /// The number of bets in the presult of the plan with this id: its lines holding a "|" (headings and
-    /// notes are not bets). Read in pieces, so a plan of hundreds of MB takes no more memory than one.
+    /// notes are not bets). The stored count when there is one; else read in pieces (so a plan of hundreds
+    /// of MB takes no more memory than one) and stored for the next time.
     common::Result<qint64> planBetCount(const QString& id);
+    /// The stored count of bets of the plan with this id, without reading its text; nullopt when none is
+    /// stored (a plan saved by an older version) or the text changed since.
+    std::optional<qint64> storedBetCount(qint64 id);
+    /// Counts and stores the bets of every plan that has no stored count (older files), asking the stop
+    /// check between plans and while one is read. The number of plans counted.
+    common::Result<int> countMissingBets();
 
     /// The plan with this id; "not-found" unless exactly one row matches.
     common::Result<PlanRecord> planById(const QString& id);
@@ -153,8 +187,17 @@ private:
     common::Status runWrite(common::SqliteStatement statement, const QString& what);
     /// A failure caused by the stop check is the error "stopped".
     common::Status stoppedOr(common::Status status) const;
-    /// Gives free pages back after a delete (`cleared`: after deleting every plan).
-    void reclaimSpace(bool cleared);
+    /// The stop check answers true.
+    bool stopRequested() const;
+    /// Runs a delete (`sql` with the id bound to ?1 when `id` is not null) of plans and their counts in one
+    /// transaction, then purges as asked.
+    common::Status deleteRows(const char* planSql, const char* countSql, std::optional<qint64> id, Purge purge,
+                              const QString& what);
+    /// Stores the count of bets of plan `id` whose text is `resultBytes` long (inside the caller's
+    /// transaction when there is one).
+    bool storeBetCount(qint64 id, qint64 resultBytes, qint64 bets);
+    /// An integer PRAGMA's value; -1 when it cannot be read.
+    qint64 pragmaValue(const char* sql);
 
     app::AppPaths m_paths;
     QString m_databaseFile;

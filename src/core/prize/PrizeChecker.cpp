@@ -113,25 +113,70 @@ void PrizeChecker::record(int tier, std::string_view line)
     }
     out->append(m_labels[at]);
     out->append(line.data(), static_cast<qsizetype>(line.size()));
-    out->append("\r\n", 2);
+    out->append(m_lineEnd);
 }
 
-void PrizeChecker::feed(std::string_view piece)
+namespace {
+
+struct PortableBitCount
 {
+    int operator()(quint64 x) const { return numbers::bitCount(x); }
+};
+
+/// Inlined only into code built for processors with the popcnt instruction, where it is that instruction.
+struct HardwareBitCount
+{
+    int operator()(quint64 x) const { return __builtin_popcountll(x); }
+};
+
+} // namespace
+
+template <typename BitCount> void PrizeChecker::feedCounting(std::string_view piece, BitCount count)
+{
+    // tierFor as a table, indexed [blue hit][reds matched], for the loop over the program's own lines.
+    static constexpr int kTiers[2][7] = {{0, 0, 0, 0, 5, 4, 2}, {6, 6, 6, 5, 4, 3, 1}};
     const bool twoByteBlue = m_drawnBlue.size() == 2;
+    const char blue0 = twoByteBlue ? m_drawnBlue[0] : '\0';
+    const char blue1 = twoByteBlue ? m_drawnBlue[1] : '\0';
+    const quint64 drawnMask = m_drawnMask;
+    quint64 planLines = 0;
     m_reader.feed(
         piece,
-        [this, twoByteBlue](std::string_view line) {
+        [&](std::string_view line) {
             // The program's own line form, read without the general reader; it gives the same reds.
-            const quint64 reds = numbers::planLineReds(line.data());
+            const quint64 reds = numbers::planLineRedsCounting(line.data(), count);
             if (reds == 0)
                 return false;
-            ++m_betLines;
-            const bool blueHit = twoByteBlue && line[18] == m_drawnBlue[0] && line[19] == m_drawnBlue[1];
-            record(tierFor(blueHit, numbers::bitCount(reds & m_drawnMask)), line);
+            ++planLines;
+            const bool blueHit = twoByteBlue && line[18] == blue0 && line[19] == blue1;
+            const int tier = kTiers[blueHit ? 1 : 0][count(reds & drawnMask)];
+            if (tier != 0)
+                record(tier, line);
             return true;
         },
         [this](std::string_view line) { checkLine(line); });
+    m_betLines += planLines;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define YAOLAN_POPCNT_CLONE 1
+// The build targets every x86-64 processor; nearly all have popcnt, which halves the work per line here.
+__attribute__((target("popcnt"))) void PrizeChecker::feedWithPopcnt(std::string_view piece)
+{
+    feedCounting(piece, HardwareBitCount{});
+}
+#endif
+
+void PrizeChecker::feed(std::string_view piece)
+{
+#ifdef YAOLAN_POPCNT_CLONE
+    static const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+    if (hasPopcnt) {
+        feedWithPopcnt(piece);
+        return;
+    }
+#endif
+    feedCounting(piece, PortableBitCount{});
 }
 
 quint64 PrizeChecker::listedLines() const

@@ -54,6 +54,9 @@ public:
     /// limit: the lines left out are always the lowest tiers'.
     void setResultLineLimit(quint64 maxLines) { m_lineLimit = maxLines; }
 
+    /// Ends result lines with `lineEnd` instead of CR LF (the command line prints LF).
+    void setResultLineEnd(const QByteArray& lineEnd) { m_lineEnd = lineEnd; }
+
     /// Checks one line (without its line end). Gives the tier won, 0 for none or when it is no bet line.
     int checkLine(std::string_view line);
 
@@ -69,6 +72,13 @@ public:
     /// Without a limit: hands over the result lines kept so far and forgets them, so a caller can write
     /// them out as a long check goes on.
     QByteArray takeResults() { return std::exchange(m_results, {}); }
+    /// Without a limit: hands the result lines kept so far to `write` and forgets them, keeping the memory
+    /// they took for the next ones (a long check then allocates nothing per piece).
+    template <typename Write> void flushResults(Write&& write)
+    {
+        write(std::as_const(m_results));
+        m_results.resize(0);
+    }
     /// The kept result lines as text, followed by omittedNote when winning bets were left out.
     QString resultText() const;
     /// Bet lines checked so far.
@@ -93,12 +103,17 @@ public:
     static QString checkBets(const QString& drawnReds, const QString& drawnBlue, const QString& betsText);
 
 private:
+    /// feed, with `count` counting the bits of a mask.
+    template <typename BitCount> void feedCounting(std::string_view piece, BitCount count);
+    /// feed on a processor with the popcnt instruction (x86-64 only).
+    void feedWithPopcnt(std::string_view piece);
     /// Counts a bet line that won `tier` (nothing for 0) and keeps its result line when it is listed.
     void record(int tier, std::string_view line);
 
     quint64 m_drawnMask = 0;
     QByteArray m_drawnBlue;
     std::array<QByteArray, 6> m_labels; ///< UTF-8 labels of tiers 1..6
+    QByteArray m_lineEnd = QByteArrayLiteral("\r\n");
     numbers::LineReader m_reader;
     QByteArray m_results;
     quint64 m_betLines = 0;

@@ -45,6 +45,10 @@ public:
     const app::AppPaths& paths() const { return m_appInfo->paths(); }
     app::AppInfo& appInfo() { return *m_appInfo; }
     plans::PlanStore& planStore() { return *m_planStore; }
+    /// A connection to the same file for the window's own reads (showing a plan, its count, its 守号 mark):
+    /// it waits at most PlanStore::WINDOW_BUSY_TIMEOUT_MS for a lock, so a plan being saved or deleted makes
+    /// it say the file is busy instead of holding the window.
+    plans::PlanStore& windowPlanStore();
     StatusTitle& statusTitle() { return m_statusTitle; }
     CastState& cast() { return m_cast; }
     draws::DrawRecord& lastKnownDraw() { return m_lastKnownDraw; }
@@ -64,6 +68,8 @@ private:
     CastState m_cast;
     draws::DrawRecord m_lastKnownDraw;
     std::unique_ptr<plans::PlanStore> m_planStore;
+    std::unique_ptr<plans::PlanStore> m_windowPlanStore;
+    int m_planBusyTimeoutMs = plans::PlanStore::BUSY_TIMEOUT_MS;
     std::unique_ptr<app::AppInfo> m_appInfo;
 };
 

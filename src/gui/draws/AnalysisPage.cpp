@@ -259,8 +259,10 @@ void AnalysisPage::refresh()
     m_source->addItem(u"胆拖投注列表中的号码"_s, QVariant());
     // Waits only briefly for a plan being saved or deleted (the choice then lists the banker list only).
     plans::PlanStore store(m_paths, m_clock(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS);
-    for (const auto& row : valueOrLog(store.planRows()))
-        m_source->addItem(row.comboText(), row.id);
+    if (store.openStatus()) { // a file found busy on opening is not waited for a second time
+        for (const auto& row : valueOrLog(store.planRows()))
+            m_source->addItem(row.comboText(), row.id);
+    }
     const int again = chosen.isValid() ? m_source->findData(chosen) : -1;
     m_source->setCurrentIndex(std::max(again, 0));
 }
@@ -378,6 +380,7 @@ void AnalysisPage::startBacktest()
             control.report(0, SCALE);
             if (planId != 0) {
                 plans::PlanStore store(paths, now); // a connection of its own for this thread
+                store.setStopCheck([control] { return control.stopRequested(); });
                 const auto bytes = store.planResultBytes(QString::number(planId));
                 total = bytes && *bytes > 0 ? static_cast<quint64>(*bytes) : 1;
                 const auto fed = store.readPlanResult(QString::number(planId), feed);

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <utility>
 
 #include "core/common/OleDateTime.h"
 #include "core/draws/DrawStore.h"
@@ -42,6 +43,39 @@ PlansController::PlansController(AppContext& context, CastingPage* castingPage, 
         m_plansPage->clearButton()->setEnabled(true);
     });
     connect(m_plansPage->planList(), &QTreeWidget::itemChanged, this, &PlansController::keepChanged);
+    m_upkeepJob = new Job(this);
+    m_upkeepJob->setObjectName(QStringLiteral("planUpkeepJob"));
+    connect(m_upkeepJob, &Job::finished, this, [this](bool cancelled) {
+        if (!cancelled && std::exchange(m_upkeepAgain, false))
+            runUpkeep();
+    });
+    // A purge a closed program left part way goes on now; plans of older versions get their counts.
+    runUpkeep();
+}
+
+void PlansController::runUpkeep()
+{
+    if (m_upkeepJob->isRunning()) {
+        m_upkeepAgain = true;
+        return;
+    }
+    const app::AppPaths paths = m_context.paths();
+    const QDateTime now = m_context.now();
+    const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
+    m_upkeepJob->start(
+        [paths, now, busyTimeoutMs](const common::TaskControl& control) {
+            plans::PlanStore store(paths, now, busyTimeoutMs);
+            store.setStopCheck([control] { return control.stopRequested(); });
+            // Neither step loses anything when it fails or is stopped: the next run goes on from there.
+            (void)store.purgeFreeSpace([&control](quint64 done, quint64 total) { control.report(done, total); });
+            const auto counted = store.countMissingBets();
+            return counted ? *counted : 0;
+        },
+        [this](int counted) {
+            if (counted > 0)
+                m_plansPage->fillBetCounts(
+                    [this](qint64 id) { return m_context.windowPlanStore().storedBetCount(id); });
+        });
 }
 
 void PlansController::keepChanged(QTreeWidgetItem* item, int column)
@@ -51,7 +85,7 @@ void PlansController::keepChanged(QTreeWidgetItem* item, int column)
     if (column != 0 || m_fillingList || item->data(0, KEPT_ROLE).toBool() == keep)
         return;
     item->setData(0, KEPT_ROLE, keep);
-    plans::KeptPlans kept(m_context.planStore());
+    plans::KeptPlans kept(m_context.windowPlanStore());
     const qint64 id = item->text(0).toLongLong();
     draws::DrawStore draws(m_context.paths());
     const QString newest = draws.readLatest() ? draws.latestDraw().qihao : QString();
@@ -120,8 +154,7 @@ void PlansController::fillPlanList()
     list->clear();
     // A connection that waits only briefly: while a plan is saved the list says the file is busy and is
     // filled again when the save has ended, instead of the window waiting for it.
-    plans::PlanStore store(m_context.paths(), m_context.now(),
-                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
+    plans::PlanStore& store = m_context.windowPlanStore();
     const auto rows = store.planRows();
     m_listBusy = !rows && rows.error().code == QStringLiteral("busy");
     if (!checkStore(rows)) {
@@ -132,10 +165,16 @@ void PlansController::fillPlanList()
     const auto keptIds = kept.keptIds();
     checkStore(keptIds);
     m_fillingList = true;
-    m_plansPage->showPlans(*rows, [this, &store](qint64 id) -> std::optional<qint64> {
-        const auto bets = store.planBetCount(QString::number(id));
-        return checkStore(bets) ? std::optional<qint64>(*bets) : std::nullopt;
+    // Only stored counts: a plan without one (saved by an older version) is counted by the upkeep job,
+    // never here, where the largest plan would hold the window for a second.
+    bool uncounted = false;
+    m_plansPage->showPlans(*rows, [&store, &uncounted](qint64 id) {
+        const auto bets = store.storedBetCount(id);
+        uncounted = uncounted || !bets;
+        return bets;
     });
+    if (uncounted)
+        runUpkeep();
     // The box before the id marks the plan 守号: it is checked against every new draw.
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
@@ -162,7 +201,7 @@ void PlansController::showSelectedPlan()
     const QTreeWidgetItem* row = selectedRow(m_plansPage->planList());
     if (!row)
         return;
-    const auto box = plans::planTextForBox(m_context.planStore(), row->text(0));
+    const auto box = plans::planTextForBox(m_context.windowPlanStore(), row->text(0));
     if (!checkStore(box))
         showStoreFailure(box.error());
     m_plansPage->resultBox()->setPlainText(box ? box->text : QString());
@@ -199,10 +238,12 @@ void PlansController::runDelete(const QString& id)
     const int busyTimeoutMs = m_context.planStore().busyTimeoutMs();
     m_deleteJob->start(
         [paths, now, busyTimeoutMs, id](const common::TaskControl& control) {
-            // A connection of its own; closing the window stops the statement and rolls it back.
+            // A connection of its own; closing the window stops the statement and rolls it back. The plan
+            // is gone in one short transaction; its pages go back to the file system in the upkeep job.
             plans::PlanStore store(paths, now, busyTimeoutMs);
             store.setStopCheck([control] { return control.stopRequested(); });
-            return id.isEmpty() ? store.deleteAllPlans() : store.deletePlan(id);
+            const auto purge = plans::PlanStore::Purge::Later;
+            return id.isEmpty() ? store.deleteAllPlans(purge) : store.deletePlan(id, purge);
         },
         [this, id](const common::Status& deleted) {
             if (!checkStore(deleted)) {
@@ -219,6 +260,7 @@ void PlansController::runDelete(const QString& id)
                 }
             }
             m_plansPage->resultBox()->clear();
+            runUpkeep();
             emit plansDeleted();
         });
 }

@@ -43,6 +43,10 @@ public:
 
     /// The job that deletes plans.
     Job* deleteJob() const { return m_deleteJob; }
+    /// The job that keeps the plan file in order in the background, at the start and after each delete:
+    /// it gives the pages of deleted plans back to the file system (going on where a closed program
+    /// stopped) and counts the bets of plans saved without a count.
+    Job* upkeepJob() const { return m_upkeepJob; }
 
 signals:
     /// A save ended (or was refused: no prediction, no draw); `stored` tells whether a plan was stored.
@@ -58,13 +62,17 @@ private:
     void keepChanged(QTreeWidgetItem* item, int column);
     /// Runs a delete (`id` empty: every plan) as the delete job; the list follows when it ends.
     void runDelete(const QString& id);
+    /// Starts the upkeep job, or runs it again once the running one has ended.
+    void runUpkeep();
 
     AppContext& m_context;
     CastingPage* m_castingPage = nullptr;
     PlansPage* m_plansPage = nullptr;
     bool m_fillingList = false; ///< the list is being filled: its check boxes change by themselves
     Job* m_deleteJob = nullptr;
-    bool m_listBusy = false; ///< the last fill found the file held by a save: the list is filled again after it
+    Job* m_upkeepJob = nullptr;
+    bool m_upkeepAgain = false; ///< a delete ended while the upkeep ran: it runs once more
+    bool m_listBusy = false;    ///< the last fill found the file held by a save: the list is filled again after it
 };
 
 } // namespace gui

@@ -75,10 +75,20 @@ void PlansPage::showPlans(const QList<plans::PlanListRow>& rows,
         item->setText(NameColumn, row.pname);
         item->setText(TimeColumn, row.ptime);
         item->setText(IssueColumn, row.pqhao);
-        const QString key = QString::number(row.id) + u'\n' + row.pname + u'\n' + row.ptime;
+    }
+    fillBetCounts(betCount);
+}
+
+void PlansPage::fillBetCounts(const std::function<std::optional<qint64>(qint64 id)>& betCount)
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (!item->text(BetsColumn).isEmpty())
+            continue;
+        const QString key = item->text(IdColumn) + u'\n' + item->text(NameColumn) + u'\n' + item->text(TimeColumn);
         auto known = m_betCounts.constFind(key);
         if (known == m_betCounts.constEnd()) {
-            const std::optional<qint64> counted = betCount ? betCount(row.id) : std::nullopt;
+            const std::optional<qint64> counted = betCount ? betCount(item->text(IdColumn).toLongLong()) : std::nullopt;
             if (!counted)
                 continue;
             known = m_betCounts.insert(key, *counted);

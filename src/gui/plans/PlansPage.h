@@ -48,6 +48,8 @@ public:
     /// never changes; nullopt leaves the two cells empty).
     void showPlans(const QList<plans::PlanListRow>& rows,
                    const std::function<std::optional<qint64>(qint64 id)>& betCount);
+    /// Fills the empty bet and cost cells of the listed plans from `betCount` (once counted in the background).
+    void fillBetCounts(const std::function<std::optional<qint64>(qint64 id)>& betCount);
 
     /// Makes the page work: creates its controller (a child of the page), which also saves plans from the
     /// casting page's save button. `context` and `castingPage` must outlive this page.

@@ -82,8 +82,7 @@ void PrizeController::fillPlans()
     combo->clear();
     combo->addItem(QStringLiteral("请选择历史方案"), 0);
     // Waits only briefly for a plan being saved or deleted: the list then says the file is busy.
-    plans::PlanStore store(m_context.paths(), m_context.now(),
-                           qMin(m_context.planStore().busyTimeoutMs(), plans::PlanStore::WINDOW_BUSY_TIMEOUT_MS));
+    plans::PlanStore& store = m_context.windowPlanStore();
     const auto rows = store.planRows();
     if (!checkStore(rows))
         showPlanStoreFailure(rows.error());
@@ -124,7 +123,7 @@ void PrizeController::showChosenPlan()
         return;
     m_shownPlanId = combo->currentData().toLongLong();
     const QString id = QString::number(m_shownPlanId);
-    const auto read = plans::planTextForBox(m_context.planStore(), id, m_boxLimitBytes);
+    const auto read = plans::planTextForBox(m_context.windowPlanStore(), id, m_boxLimitBytes);
     if (!checkStore(read))
         showPlanStoreFailure(read.error());
     // A plan that cannot be read (the first item, "请选择历史方案", is none) shows an empty box.
@@ -221,6 +220,7 @@ void PrizeController::runCheck()
     m_job->start(
         [paths, now, id, reds, blue, moneyOf](const common::TaskControl& control) {
             plans::PlanStore store(paths, now); // a connection of its own for this thread
+            store.setStopCheck([control] { return control.stopRequested(); });
             const auto bytes = store.planResultBytes(id);
             const qint64 total = bytes ? *bytes : 0;
             prize::PrizeChecker checker(reds, blue);

@@ -123,6 +123,44 @@ std::vector<std::string> linesOf(const std::string& text, std::size_t piece, std
 
 } // namespace
 
+TEST(BetLine, TheFastReadingOfTheProgramsOwnLinesAgreesWithTheGeneralOne)
+{
+    // Twenty bytes each: the fast reading takes a line only in the program's own form and then gives the
+    // reds the general reading gives; whatever it refuses goes to the general reading.
+    struct Case
+    {
+        const char* name;
+        const char* line;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"the program's own form", "01 05 12 20 23 31|07", true},
+        {"reds in any order", "33 01 17 02 16 03|16", true},
+        {"red 00", "00 05 12 20 23 31|07", false},
+        {"red 34", "01 05 12 20 23 34|07", false},
+        {"red 99", "99 05 12 20 23 31|07", false},
+        {"a red twice", "01 05 12 20 23 05|07", false},
+        {"comma for a space", "01,05 12 20 23 31|07", false},
+        {"plus for the bar", "01 05 12 20 23 31+07", false},
+        {"letter among the digits", "01 05 1a 20 23 31|07", false},
+        {"colon (one above nine)", "01 05 1: 20 23 31|07", false},
+        {"slash (one below zero)", "01 05 12 20 23 31|0/", false},
+        {"blue with a space", "01 05 12 20 23 31| 7", false},
+        {"non-ASCII byte", "01 05 12 20 23 31|\xe7\x07", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string_view line(c.line, numbers::PLAN_LINE_BYTES);
+        const quint64 fast = numbers::planLineReds(line.data());
+        EXPECT_EQ(fast != 0, c.fast);
+        const auto general = numbers::BetLine::read(line);
+        if (fast != 0) {
+            ASSERT_TRUE(general.has_value());
+            EXPECT_EQ(fast, general->reds.mask);
+        }
+    }
+}
+
 TEST(LineReader, CutsLinesAtLfWhateverThePieces)
 {
     const std::string text = std::string("a\r\n\r\nbb\rb\n") + std::string("\0c\n", 3) + "12345\r\n123456\nlast";

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "core/common/SqliteDb.h"
 #include "core/plans/NextIssue.h"
 #include "core/plans/PlanStore.h"
 #include "core/plans/PlanTextForBox.h"
@@ -62,6 +63,54 @@ TEST(PlanBetCount, CountsTheBetLinesOfTextAndLargePlans)
         EXPECT_EQ(valueOf(store.planBetCount(QString::number(id))), c.bets);
     }
     EXPECT_EQ(codeOf(store.planBetCount(u"999"_s)), u"not-found");
+}
+
+TEST(PlanBetCount, IsStoredWithThePlanAndCountedOnceForOlderPlans)
+{
+    testsupport::TempDataRoot root;
+    PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
+    store.setTextLimitBytes(1024);
+    // Every way of saving stores the count: a plain insert, a streamed text, a streamed BLOB.
+    ASSERT_TRUE(isOk(store.insertPlan(
+        {0, u"方案"_s, u"2014-3-7-9:5:0"_s, u"2014036"_s, 3, QString::fromUtf8("标题\r\n" + betLines(4))})));
+    const qint64 plain = store.lastInsertId();
+    const qint64 text = insert(store, betLines(7));
+    const qint64 blob = insert(store, betLines(2000));
+    EXPECT_EQ(store.storedBetCount(plain), 4);
+    EXPECT_EQ(store.storedBetCount(text), 7);
+    EXPECT_EQ(store.storedBetCount(blob), 2000);
+
+    common::SqliteDb other;
+    ASSERT_TRUE(other.open(store.databaseFile()));
+    // A plan saved by an older version has no count: counted once, then stored.
+    ASSERT_TRUE(other.exec("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES "
+                           "('旧', '2014-3-7-9:5:0', '2014036', 3, '01 02 03 04 05 06|07' || char(13, 10) || "
+                           "'01 02 03 04 05 07|07')"));
+    const qint64 older = other.lastInsertRowId();
+    EXPECT_EQ(store.storedBetCount(older), std::nullopt);
+    EXPECT_EQ(valueOf(store.countMissingBets()), 1);
+    EXPECT_EQ(store.storedBetCount(older), 2);
+    EXPECT_EQ(valueOf(store.countMissingBets()), 0);
+
+    // A text changed behind the store's back is counted again; a change through it drops the count.
+    ASSERT_TRUE(other.exec("UPDATE planTable SET presult = presult || char(13, 10) || '01 02 03 04 05 08|07' "
+                           "WHERE id = (SELECT max(id) FROM planTable)"));
+    EXPECT_EQ(store.storedBetCount(older), std::nullopt);
+    EXPECT_EQ(valueOf(store.planBetCount(QString::number(older))), 3);
+    auto changed = valueOf(store.planById(QString::number(text)));
+    changed.presult = QString::fromUtf8(betLines(7)).replace(u"06|07"_s, u"06|08"_s); // same length
+    ASSERT_TRUE(isOk(store.updatePlan(changed)));
+    EXPECT_EQ(store.storedBetCount(text), std::nullopt);
+    changed.presult = QString::fromUtf8(betLines(9));
+    ASSERT_TRUE(isOk(store.updatePlan(changed)));
+    EXPECT_EQ(valueOf(store.planBetCount(QString::number(text))), 9);
+
+    // A deleted plan's count goes with it: a plan that takes its id later is counted afresh.
+    ASSERT_TRUE(isOk(store.deletePlan(QString::number(older))));
+    ASSERT_TRUE(other.exec("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES "
+                           "('旧', '2014-3-7-9:5:0', '2014036', 3, '01 02 03 04 05 06|07')"));
+    ASSERT_EQ(other.lastInsertRowId(), older);
+    EXPECT_EQ(valueOf(store.planBetCount(QString::number(older))), 1);
 }
 
 TEST(PlanBetCount, ALargePlanInTheBoxSaysHowManyBetsItHolds)

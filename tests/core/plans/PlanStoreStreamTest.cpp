@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <memory>
 
 #include "core/common/SqliteDb.h"
 #include "core/plans/PlanStore.h"
@@ -104,6 +105,9 @@ QByteArray betsOf(int lines)
     return text;
 }
 
+/// A plan file holding no plan: a few 64 KB pages (the tables and the page map).
+constexpr qint64 kEmptyFileBytes = 512 * 1024;
+
 } // namespace
 
 TEST(PlanStore, StreamedPlansAreTextUnlessTooLargeToHold)
@@ -146,7 +150,7 @@ TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
         ASSERT_TRUE(isOk(store.deletePlan(QString::number(store.lastInsertId()))));
         EXPECT_LT(fileSize(store.databaseFile()), text.size() + text.size() / 4);
         ASSERT_TRUE(isOk(store.deleteAllPlans()));
-        EXPECT_LT(fileSize(store.databaseFile()), 64 * 1024);
+        EXPECT_LT(fileSize(store.databaseFile()), kEmptyFileBytes);
     }
     // A file made without auto-vacuum shrinks once it is cleared, and from then on after every delete.
     {
@@ -161,9 +165,105 @@ TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
         PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
         ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"1"_s), text.size(), streamOf(text, 1 << 16))));
         ASSERT_TRUE(isOk(store.deleteAllPlans()));
-        EXPECT_LT(fileSize(file), 64 * 1024);
+        EXPECT_LT(fileSize(file), kEmptyFileBytes);
         ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2"_s), text.size(), streamOf(text, 1 << 16))));
         ASSERT_TRUE(isOk(store.deletePlan(QString::number(store.lastInsertId()))));
-        EXPECT_LT(fileSize(file), 64 * 1024);
+        EXPECT_LT(fileSize(file), kEmptyFileBytes);
+        common::SqliteDb db;
+        ASSERT_TRUE(db.open(file, common::SqliteDb::Mode::ReadOnly));
+        auto pageSize = db.prepare("PRAGMA page_size");
+        ASSERT_TRUE(pageSize.next());
+        EXPECT_EQ(pageSize.columnInt(0), 65536) << "the rebuilt file reads large plans in large pages";
     }
+}
+
+namespace {
+
+QString integrityOf(const QString& file)
+{
+    common::SqliteDb db;
+    if (!db.open(file, common::SqliteDb::Mode::ReadOnly))
+        return db.lastError();
+    auto check = db.prepare("PRAGMA integrity_check");
+    return check.next() ? check.columnText(0) : db.lastError();
+}
+
+} // namespace
+
+TEST(PlanStore, ADeletedPlanIsGoneAtOnceAndAStoppedPurgeIsFinishedByTheNext)
+{
+    testsupport::TempDataRoot root;
+    const QByteArray large = betsOf(400'000); // 8.8 MB: three steps of the purge
+    const QByteArray small = betsOf(3);
+    const QDateTime now(QDate(2014, 3, 7), QTime(9, 5));
+    QString largeId;
+    QString keptId;
+    qint64 freeAfterDelete = 0;
+    qint64 freeAfterStop = 0;
+    {
+        PlanStore store(root.paths, now);
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"1"_s), large.size(), streamOf(large, 1 << 16))));
+        largeId = QString::number(store.lastInsertId());
+        ASSERT_TRUE(isOk(store.insertPlanStreamed(planFor(u"2"_s), small.size(), streamOf(small, 1 << 16))));
+        keptId = QString::number(store.lastInsertId());
+
+        // The plan is gone with the delete; its pages are still free in the file.
+        ASSERT_TRUE(isOk(store.deletePlan(largeId, PlanStore::Purge::Later)));
+        EXPECT_EQ(codeOf(store.planResult(largeId)), u"not-found"_s);
+        freeAfterDelete = valueOf(store.freePages());
+        ASSERT_GT(freeAfterDelete, 0);
+
+        // Stopped after its first step, as when the window closes.
+        bool stop = false;
+        store.setStopCheck([&stop] { return stop; });
+        int steps = 0;
+        const auto purged = store.purgeFreeSpace([&](quint64 done, quint64 total) {
+            ++steps;
+            EXPECT_LT(done, total);
+            stop = true;
+        });
+        EXPECT_EQ(codeOf(purged), u"stopped"_s);
+        EXPECT_EQ(steps, 1);
+        freeAfterStop = valueOf(store.freePages());
+        EXPECT_GT(freeAfterStop, 0);
+        EXPECT_LT(freeAfterStop, freeAfterDelete);
+    }
+    // The next start: the half-purged plan shows nowhere, the other is whole, the file too.
+    EXPECT_EQ(integrityOf(root.paths.planDir + u"plan.db"_s), u"ok"_s);
+    PlanStore store(root.paths, now);
+    const auto rows = valueOf(store.planRows());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(QString::number(rows[0].id), keptId);
+    EXPECT_EQ(valueOf(store.planResult(keptId)).toUtf8(), small);
+    EXPECT_EQ(codeOf(store.planById(largeId)), u"not-found"_s);
+    EXPECT_EQ(valueOf(store.freePages()), freeAfterStop);
+
+    quint64 lastDone = 0;
+    ASSERT_TRUE(isOk(store.purgeFreeSpace([&](quint64 done, quint64 total) {
+        EXPECT_EQ(total, static_cast<quint64>(freeAfterStop));
+        lastDone = done;
+    })));
+    EXPECT_EQ(lastDone, static_cast<quint64>(freeAfterStop));
+    EXPECT_EQ(valueOf(store.freePages()), 0);
+    EXPECT_LT(QFileInfo(store.databaseFile()).size(), kEmptyFileBytes);
+    EXPECT_EQ(valueOf(store.planResult(keptId)).toUtf8(), small);
+    EXPECT_EQ(codeOf(store.planResult(largeId)), u"not-found"_s) << "nothing comes back";
+}
+
+TEST(PlanStore, AStopEndsTheWaitForAnotherProgramsLock)
+{
+    testsupport::TempDataRoot root;
+    PlanStore store(root.paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5)));
+    ASSERT_TRUE(isOk(store.insertPlan(planFor(u"1"_s))));
+    common::SqliteDb other;
+    ASSERT_TRUE(other.open(store.databaseFile()));
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    // The stop turns true only once it has been asked a few times while the delete waits; a wait that did
+    // not ask would last the whole busy timeout (15 s) and end "busy".
+    auto asked = std::make_shared<int>(0);
+    store.setStopCheck([asked] { return ++*asked > 3; });
+    EXPECT_EQ(codeOf(store.deletePlan(QString::number(store.lastInsertId()))), u"stopped"_s);
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    store.setStopCheck([] { return false; });
+    EXPECT_EQ(valueOf(store.planRows()).size(), 1) << "a stopped delete deletes nothing";
 }

@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QFileInfo>
 
 #include "core/common/SqliteDb.h"
 #include "core/numbers/BetCost.h"
@@ -179,6 +182,47 @@ TEST(ClosingDuringJobs, BacktestOfTheLargestPlanEndsAtOnce)
     ASSERT_TRUE(job->isRunning());
     EXPECT_LT(testsupport::closeAndDestroyMs(f), 1000);
     EXPECT_EQ(f.prompter.asked, QStringList{u"是否确定退出吗?"_s});
+}
+
+TEST(ClosingDuringJobs, ADeletedLargestPlanIsGoneAtOnceAndTheNextStartGivesItsSpaceBack)
+{
+    LargestPlanWindow f;
+    ASSERT_TRUE(f.stored);
+    const QString file = f.root.paths.planDir + u"plan.db"_s;
+    f.find<QAbstractButton>(u"s_lsfaButton"_s)->click();
+    auto* list = f.find<QTreeWidget>(u"超级列表框1"_s);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), u"17,721,088"_s) << "the count stored with the plan";
+    list->topLevelItem(0)->setSelected(true);
+
+    // The delete ends with the plan gone; its 390 MB go back to the file system in the background.
+    gui::PlansController* plans = f.window->plansController();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plans->upkeepJob()->isRunning(); }, 30000));
+    QSignalSpy deleted(plans->deleteJob(), &gui::Job::finished);
+    QSignalSpy purging(plans->upkeepJob(), &gui::Job::progressed);
+    f.prompter.answers = {true};
+    f.find<QAbstractButton>(u"s_deletePlanButton"_s)->click();
+    ASSERT_TRUE(deleted.wait(60000));
+    EXPECT_EQ(deleted.first().first().toBool(), false);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    ASSERT_TRUE(purging.wait(60000));
+
+    // Closed part way through giving the space back: the plan stays gone and the file whole.
+    ASSERT_TRUE(plans->upkeepJob()->isRunning());
+    RecordProperty("closeMs", static_cast<int>(testsupport::closeAndDestroyMs(f)));
+    const PlanDbState closed = planDbState(f.root.paths);
+    EXPECT_TRUE(closed.intact);
+    EXPECT_EQ(closed.plans, 0);
+    EXPECT_FALSE(closed.journalLeft);
+
+    // The next start goes on giving the space back.
+    f.window = std::make_unique<gui::MainWindow>(*f.context);
+    gui::Job* upkeep = f.window->plansController()->upkeepJob();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !upkeep->isRunning(); }, 60000));
+    plans::PlanStore store(f.root.paths, f.context->now());
+    EXPECT_EQ(valueOf(store.freePages()), 0);
+    EXPECT_LT(QFileInfo(file).size(), 1024 * 1024);
+    EXPECT_TRUE(valueOf(store.planRows()).isEmpty()) << "nothing comes back";
 }
 
 TEST(ClosingDuringJobs, SaveAskedForDuringAFilterWaitsAndStoresTheFilteredList)

@@ -387,6 +387,24 @@ TEST(PlansController, TheListShowsEachPlansBetsAndCost)
     f.openPage();
     EXPECT_EQ(f.list()->topLevelItem(0)->text(1), u"一注"_s);
     EXPECT_EQ(f.list()->topLevelItem(0)->text(4), u"1"_s);
+
+    // A plan an older version saved has no stored count: the list never reads its bets itself (the largest
+    // plan would hold the window for a second); the count follows from the background.
+    {
+        common::SqliteDb older;
+        ASSERT_TRUE(older.open(f.store().databaseFile()));
+        ASSERT_TRUE(older.exec("INSERT INTO planTable (pname, ptime, pqhao, pfs, presult) VALUES ('旧', "
+                               "'2014-3-7-9:8:0', '2014035', 3, '01 02 03 04 05 06|07' || char(13, 10) || "
+                               "'01 02 03 04 05 07|07' || char(13, 10))"));
+    }
+    f.window->plansController()->fillPlanList();
+    ASSERT_EQ(f.list()->topLevelItem(0)->text(1), u"旧"_s);
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(4), QString());
+    EXPECT_EQ(f.list()->topLevelItem(1)->text(4), u"1"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.list()->topLevelItem(0)->text(4).isEmpty(); }, 30000));
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(4), u"2"_s);
+    EXPECT_EQ(f.list()->topLevelItem(0)->text(5), u"4元"_s);
+    EXPECT_EQ(f.store().storedBetCount(f.list()->topLevelItem(0)->text(0).toLongLong()), 2) << "counted once";
 }
 
 TEST(PlansController, ClearsEveryPlanOnlyOnYes)

@@ -6,6 +6,8 @@
 //   append ROOT FIRST COUNT  appends COUNT draws to ROOT's draw database through DrawStore::appendDraw,
 //                            issues FIRST, FIRST+1, ...; prints each issue once it is stored
 //   save-plans ROOT COUNT    saves COUNT plans through PlanStore; prints each plan's name once it is saved
+//   delete-plan ROOT ID      deletes plan ID of ROOT's plan database, giving its pages back later; prints
+//                            "deleted" once it is gone, then gives the free pages back step by step
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,6 +78,16 @@ int savePlans(const QString& root, int count)
     return 0;
 }
 
+int deletePlan(const QString& root, const QString& id)
+{
+    const app::AppPaths paths = app::buildPaths(root, root);
+    plans::PlanStore store(paths, QDateTime(QDate(2014, 3, 7), QTime(9, 5, 0)));
+    if (!store.deletePlan(id, plans::PlanStore::Purge::Later).ok())
+        return 3;
+    say(QStringLiteral("deleted"));
+    return store.purgeFreeSpace().ok() ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +100,9 @@ int main(int argc, char** argv)
         return append(a[2], a[3].toInt(), a[4].toInt());
     if (a.size() == 4 && a[1] == u"save-plans")
         return savePlans(a[2], a[3].toInt());
-    std::fprintf(stderr, "usage: yaolan-test-child hold-write DB | append ROOT FIRST COUNT | save-plans ROOT COUNT\n");
+    if (a.size() == 4 && a[1] == u"delete-plan")
+        return deletePlan(a[2], a[3]);
+    std::fprintf(stderr, "usage: yaolan-test-child hold-write DB | append ROOT FIRST COUNT | save-plans ROOT COUNT | "
+                         "delete-plan ROOT ID\n");
     return 2;
 }
