@@ -54,7 +54,7 @@ KeptPlans::KeptPlans(PlanStore& store) : m_store(store)
 {
     if (!m_db.open(store.databaseFile(), common::SqliteDb::Mode::ReadWriteCreate, store.busyTimeoutMs()))
         m_openStatus = m_db.error(QStringLiteral("打开方案库失败"));
-    else if (!m_db.exec("CREATE TABLE IF NOT EXISTS keptPlans (planId INTEGER PRIMARY KEY, checkedThrough TEXT)"))
+    else if (!m_db.exec(KEPT_PLANS_TABLE_SQL))
         m_openStatus = m_db.error(QStringLiteral("建立守号表失败"));
 }
 

@@ -139,7 +139,8 @@ common::Status PlanStore::ensureTables(const QDateTime& now)
         return m_db.error(QStringLiteral("建立方案表失败"));
     // Beside the two tables, whose shape stays as it is; an older version of the program passes it over.
     if (!m_db.exec("CREATE TABLE IF NOT EXISTS planBetCounts (planId INTEGER PRIMARY KEY, resultBytes INTEGER, "
-                   "bets INTEGER)"))
+                   "bets INTEGER)") ||
+        !m_db.exec(KEPT_PLANS_TABLE_SQL))
         return m_db.error(QStringLiteral("建立方案表失败"));
     if (!*hasSystem) {
         if (!m_db.exec("CREATE TABLE sysTable (updatetime TEXT, opentime TEXT)"))
@@ -387,17 +388,18 @@ common::Result<qint64> PlanStore::freePages()
     return q.columnInt64(0);
 }
 
-common::Status PlanStore::deleteRows(const char* planSql, const char* countSql, std::optional<qint64> id, Purge purge,
-                                     const QString& what)
+common::Status PlanStore::deleteRows(std::initializer_list<const char*> statements, std::optional<qint64> id,
+                                     Purge purge, const QString& what)
 {
     {
-        // The plan's row and its count go together in one short transaction: with incremental auto-vacuum
+        // The plan's row, its count and its 守号 mark go together in one short transaction (a plan saved later
+        // may be given the same id): with incremental auto-vacuum
         // SQLite frees a text's pages from their map without reading them, so even the largest plan is gone
         // in a fraction of a second, and never half.
         common::SqliteTransaction tx(m_db);
         if (!tx.isActive())
             return stoppedOr(tx.error(what));
-        for (const char* sql : {planSql, countSql}) {
+        for (const char* sql : statements) {
             auto s = m_db.prepare(sql);
             if (id)
                 s.bind(1, *id);
@@ -416,14 +418,15 @@ common::Status PlanStore::deleteRows(const char* planSql, const char* countSql, 
 
 common::Status PlanStore::deletePlan(const QString& id, Purge purge)
 {
-    return deleteRows("DELETE FROM planTable WHERE id = ?", "DELETE FROM planBetCounts WHERE planId = ?", parseId(id),
-                      purge, QStringLiteral("删除方案失败"));
+    return deleteRows({"DELETE FROM planTable WHERE id = ?", "DELETE FROM planBetCounts WHERE planId = ?",
+                       "DELETE FROM keptPlans WHERE planId = ?"},
+                      parseId(id), purge, QStringLiteral("删除方案失败"));
 }
 
 common::Status PlanStore::deleteAllPlans(Purge purge)
 {
-    return deleteRows("DELETE FROM planTable", "DELETE FROM planBetCounts", std::nullopt, purge,
-                      QStringLiteral("清空方案失败"));
+    return deleteRows({"DELETE FROM planTable", "DELETE FROM planBetCounts", "DELETE FROM keptPlans"}, std::nullopt,
+                      purge, QStringLiteral("清空方案失败"));
 }
 
 common::Status PlanStore::purgeFreeSpace(const PurgeProgress& progress)

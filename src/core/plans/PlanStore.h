@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,10 @@
 #include "core/common/SqliteDb.h"
 
 namespace plans {
+
+/// The plans kept as 守号 (KeptPlans) and the newest draw each was checked against; made with the plan tables.
+inline constexpr const char* KEPT_PLANS_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS keptPlans (planId INTEGER PRIMARY KEY, checkedThrough TEXT)";
 
 /// One saved plan.
 struct PlanRecord
@@ -191,7 +196,7 @@ private:
     bool stopRequested() const;
     /// Runs a delete (`sql` with the id bound to ?1 when `id` is not null) of plans and their counts in one
     /// transaction, then purges as asked.
-    common::Status deleteRows(const char* planSql, const char* countSql, std::optional<qint64> id, Purge purge,
+    common::Status deleteRows(std::initializer_list<const char*> statements, std::optional<qint64> id, Purge purge,
                               const QString& what);
     /// Stores the count of bets of plan `id` whose text is `resultBytes` long (inside the caller's
     /// transaction when there is one).

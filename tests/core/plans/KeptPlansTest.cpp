@@ -118,4 +118,14 @@ TEST_F(KeptPlansTest, KeepUnkeepAndDeletedOrUnknownPlans)
     ASSERT_TRUE(store.deletePlan(QString::number(id)).ok());
     EXPECT_TRUE(kept.keptIds()->isEmpty());
     EXPECT_TRUE(kept.checkNewDraws(testsupport::realDraws())->isEmpty());
+
+    // The mark goes with its plan: a plan saved later under the same id is not kept.
+    const qint64 reused = addPlan(store, u"2026096"_s, u"04 06 14 21 22 33|16\r\n"_s);
+    ASSERT_EQ(reused, id);
+    EXPECT_TRUE(kept.keptIds()->isEmpty());
+    ASSERT_TRUE(kept.keep(reused, u"2026095"_s).ok());
+    ASSERT_TRUE(store.deleteAllPlans().ok());
+    const qint64 afterClear = addPlan(store, u"2026096"_s, u"04 06 14 21 22 33|16\r\n"_s);
+    ASSERT_EQ(afterClear, id);
+    EXPECT_TRUE(kept.keptIds()->isEmpty());
 }
