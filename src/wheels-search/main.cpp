@@ -6,8 +6,8 @@
 // for 18 reds 中6保4), anneals for the given time and keeps the smallest
 // wheel that the prover accepts. A stored wheel is only ever replaced by a smaller proven one.
 //   yaolan-wheels-search --file resources/wheels/wheels.txt --report yes
-// prints the stored wheels as a Markdown table (size, plain greedy, lower bound) and a summary, and searches
-// nothing.
+// prints the stored wheels as a Markdown table (size, plain greedy, lower bound) and a summary, and changes
+// nothing (--seconds: how long the exhaustive search may try to raise each bound).
 
 #include "core/wheels/CoverSearch.h"
 #include "core/wheels/WheelCatalog.h"
@@ -127,22 +127,38 @@ WheelBets groupCodeWheel18()
     return {};
 }
 
-/// The Markdown table of the stored wheels and how they stand against plain greedy and the lower bound.
-void printReport(const std::vector<StoredWheel>& wheels)
+/// The Markdown table of the stored wheels and how they stand against plain greedy and the lower bound: the
+/// bound of wheelLowerBound, raised where an exhaustive search (up to `seconds` for each wheel) shows that no
+/// smaller wheel exists (marked "†": the stored wheel is optimal) or none at 85 % of greedy or below.
+void printReport(const std::vector<StoredWheel>& wheels, double seconds)
 {
     std::printf("| Reds | Guarantee | Yaolan | Plain greedy | Lower bound |\n| ---: | --- | ---: | ---: | ---: |\n");
     int withGreedy = 0, below15 = 0, noneSmaller = 0, boundBlocks = 0, atBound = 0, open = 0;
     for (const StoredWheel& w : wheels) {
-        const std::uint64_t bound = wheelLowerBound(w.kind);
+        std::uint64_t bound = wheelLowerBound(w.kind);
         const auto size = static_cast<double>(w.bets.size());
-        std::printf("| %d | %s | %zu | %s | %llu |\n", w.kind.reds, qPrintable(w.kind.guaranteeText()), w.bets.size(),
+        const double greedy = w.greedySize;
+        const CoverSearch search(w.kind.reds, BET_REDS, w.kind.drawn, w.kind.held);
+        const auto noWheelWithin = [&](std::uint64_t bets) {
+            if (bets < bound)
+                return false;
+            const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+            const auto found = search.coversWithin(static_cast<int>(bets), [&] { return Clock::now() >= deadline; });
+            if (found && !*found)
+                bound = bets + 1;
+            return found && !*found;
+        };
+        if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy)
+            noWheelWithin(static_cast<std::uint64_t>(0.85 * greedy));
+        const bool optimal = w.bets.size() == bound;
+        std::printf("| %d | %s | %zu | %s | %llu%s |\n", w.kind.reds, qPrintable(w.kind.guaranteeText()), w.bets.size(),
                     w.greedySize ? qPrintable(QString::number(w.greedySize)) : "—",
-                    static_cast<unsigned long long>(bound));
-        atBound += w.bets.size() == bound ? 1 : 0;
+                    static_cast<unsigned long long>(bound), optimal ? " †" : "");
+        std::fflush(stdout);
+        atBound += optimal ? 1 : 0;
         if (w.greedySize == 0)
             continue;
         ++withGreedy;
-        const double greedy = w.greedySize;
         if (size <= 0.85 * greedy)
             ++below15;
         else if (static_cast<double>(bound) > 0.85 * greedy)
@@ -153,7 +169,7 @@ void printReport(const std::vector<StoredWheel>& wheels)
     }
     std::printf("\n%zu wheels, %d with plain greedy on record: %d at least 15 %% below greedy, %d where the lower "
                 "bound is above 85 %% of greedy (15 %% below greedy is impossible), %d where it is still open; "
-                "%d no smaller than greedy; %d at the lower bound (optimal)\n",
+                "%d no smaller than greedy; %d optimal (at the lower bound)\n",
                 wheels.size(), withGreedy, below15, boundBlocks, open, noneSmaller, atBound);
 }
 
@@ -169,12 +185,15 @@ int main(int argc, char** argv)
     // greedy instead where plain greedy has not been run yet (its size is then stored as 0).
     bool plainGreedy = true;
     bool report = false;
+    std::uint64_t seed = 0; // another seed gives another annealing run from the same stored wheel
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--file"))
             path = args[i + 1];
         else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--seed"))
+            seed = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--report"))
             report = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--greedy"))
@@ -191,7 +210,7 @@ int main(int argc, char** argv)
     if (QFile in(path); in.open(QIODevice::ReadOnly))
         wheels = WheelCatalog::parse(in.readAll());
     if (report) {
-        printReport(wheels);
+        printReport(wheels, seconds);
         return 0;
     }
     const auto save = [&] {
@@ -243,8 +262,8 @@ int main(int argc, char** argv)
                 }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
                 const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-                const WheelBets best =
-                    search.shrink(start, 1000u * v + 10u * m + t, [&] { return Clock::now() >= deadline; });
+                const WheelBets best = search.shrink(start, seed * 100000u + 1000u * v + 10u * m + t,
+                                                     [&] { return Clock::now() >= deadline; });
                 if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;

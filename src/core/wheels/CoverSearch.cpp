@@ -472,4 +472,75 @@ WheelBets CoverSearch::shrinkSymmetric(const std::vector<PointMap>& group, std::
     }
 }
 
+std::optional<bool> CoverSearch::coversWithin(int blocks, const std::function<bool()>& stop) const
+{
+    std::vector<std::uint16_t> count(m_caseCount, 0);
+    std::size_t uncovered = m_caseCount;
+    std::size_t perBlock = 0;
+    forEachCovered((1u << m_blockSize) - 1u, [&](std::uint32_t) { ++perBlock; });
+    const auto add = [&](std::uint32_t block, int step) {
+        forEachCovered(block, [&](std::uint32_t s) {
+            const std::uint32_t r = rank(s);
+            if (step > 0 && count[r]++ == 0)
+                --uncovered;
+            else if (step < 0 && --count[r] == 0)
+                ++uncovered;
+        });
+    };
+    std::vector<std::uint32_t> caseMask(m_caseCount);
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { caseMask[rank(s)] = s; });
+    std::uint64_t nodes = 0;
+    bool stopped = false;
+
+    const std::function<bool(int)> search = [&](int left) -> bool {
+        if (uncovered == 0)
+            return true;
+        if (left == 0 || uncovered > static_cast<std::size_t>(left) * perBlock || stopped)
+            return false;
+        if ((++nodes & 1023) == 0 && stop()) {
+            stopped = true;
+            return false;
+        }
+        std::uint32_t first = 0;
+        while (count[first] != 0)
+            ++first;
+        const std::uint32_t target = caseMask[first];
+        const std::uint32_t outside = m_all & ~target;
+        bool found = false;
+        const bool top = left == blocks;
+        for (int j = std::min(m_blockSize, m_drawn); j >= m_held && !found; --j) {
+            if (m_blockSize - j > std::popcount(outside))
+                continue;
+            if (top) {
+                // Every block meeting the first case in j points is an image of this one.
+                std::uint32_t block = 0;
+                int n = 0;
+                for (std::uint32_t p = target; n < j; p &= p - 1, ++n)
+                    block |= p & (~p + 1u);
+                n = 0;
+                for (std::uint32_t p = outside; n < m_blockSize - j; p &= p - 1, ++n)
+                    block |= p & (~p + 1u);
+                add(block, 1);
+                found = search(left - 1);
+                add(block, -1);
+                continue;
+            }
+            forEachSubset(target, j, [&](std::uint32_t a) {
+                forEachSubset(outside, m_blockSize - j, [&](std::uint32_t c) {
+                    if (found || stopped)
+                        return;
+                    add(a | c, 1);
+                    found = search(left - 1);
+                    add(a | c, -1);
+                });
+            });
+        }
+        return found;
+    };
+    const bool found = search(blocks);
+    if (stopped)
+        return std::nullopt;
+    return found;
+}
+
 } // namespace wheels

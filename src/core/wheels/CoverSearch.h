@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace wheels {
@@ -46,6 +47,12 @@ public:
     /// `stop()`; empty if the group is not a permutation group of the points.
     WheelBets shrinkSymmetric(const std::vector<PointMap>& group, std::uint64_t seed,
                               const std::function<bool()>& stop) const;
+
+    /// Whether a covering of at most `blocks` blocks exists, by exhaustive search: depth first, the first
+    /// uncovered case (in rank order) taken by each block that covers it in turn, the first block only once
+    /// for each size of its meet with the first case (all others are images of it), and a branch given up when
+    /// the blocks left cannot cover the cases left. nullopt when `stop()` returned true before the answer.
+    std::optional<bool> coversWithin(int blocks, const std::function<bool()>& stop) const;
 
     /// Number of cases, C(points, drawn).
     std::size_t caseCount() const { return m_caseCount; }

@@ -180,6 +180,48 @@ TEST(WheelKind, LowerBoundIsSchoenheimForCoveringsAndCountingForLottoDesigns)
         EXPECT_EQ(wheelLowerBound(c.kind), c.bound) << c.kind.reds << " " << c.kind.guaranteeText().toStdString();
 }
 
+TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
+{
+    // On 7 and 8 reds: every set of up to four bets, against the exhaustive search's answer for each size.
+    for (int reds = 7; reds <= 8; ++reds) {
+        WheelBets all;
+        forEachSubset((1u << reds) - 1u, 6, [&](std::uint32_t b) { all.push_back(b); });
+        for (const WheelKind& kind : allGuarantees(reds)) {
+            SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(reds).arg(kind.guaranteeText()).toStdString());
+            const CoverSearch search(reds, 6, kind.drawn, kind.held);
+            bool exists = false;
+            for (int size = 1; size <= 4; ++size) {
+                // Bets as indices i0 < i1 < ... into `all`.
+                std::vector<std::size_t> pick(static_cast<std::size_t>(size));
+                for (std::size_t i = 0; i < pick.size(); ++i)
+                    pick[i] = i;
+                for (bool more = pick.back() < all.size(); more && !exists;) {
+                    WheelBets bets;
+                    for (const std::size_t i : pick)
+                        bets.push_back(all[i]);
+                    exists = bruteForceHolds(kind, bets);
+                    std::size_t i = pick.size();
+                    while (i > 0 && pick[i - 1] == all.size() - pick.size() + i - 1)
+                        --i;
+                    more = i > 0;
+                    if (more) {
+                        ++pick[i - 1];
+                        for (std::size_t j = i; j < pick.size(); ++j)
+                            pick[j] = pick[j - 1] + 1;
+                    }
+                }
+                EXPECT_EQ(search.coversWithin(size, [] { return false; }), std::optional<bool>(exists)) << size;
+            }
+        }
+    }
+    // Sizes known to be the least possible: C(8,6,4) = 7 and C(8,6,5) = 12.
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(6, [] { return false; }), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(7, [] { return false; }), std::optional<bool>(true));
+    EXPECT_EQ(CoverSearch(8, 6, 5, 5).coversWithin(11, [] { return false; }), std::optional<bool>(false));
+    // A search that is stopped has no answer.
+    EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, [] { return true; }), std::nullopt);
+}
+
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
 {
     for (const WheelKind kind : {WheelKind{9, 6, 4}, WheelKind{11, 5, 4}, WheelKind{14, 4, 3}, WheelKind{15, 6, 5}}) {
