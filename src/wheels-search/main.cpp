@@ -127,6 +127,21 @@ WheelBets groupCodeWheel18()
     return {};
 }
 
+/// A wheel on `reds` reds from one on reds + 1: the last red is replaced in each bet by the first red the bet
+/// lacks. Every draw among the first `reds` reds is held as before (a bet only gains reds among them).
+WheelBets dropLastRed(const WheelBets& larger, int reds)
+{
+    std::set<std::uint32_t> bets;
+    for (std::uint32_t b : larger) {
+        if (b & (1u << reds)) {
+            b &= ~(1u << reds);
+            b |= ~b & (b + 1u); // the lowest red not in the bet
+        }
+        bets.insert(b);
+    }
+    return WheelBets(bets.begin(), bets.end());
+}
+
 /// The Markdown table of the stored wheels and how they stand against plain greedy and the lower bound: the
 /// bound of wheelLowerBound, raised where an exhaustive search (up to `seconds` for each wheel) shows that no
 /// smaller wheel exists (marked "†": the stored wheel is optimal) or none at 85 % of greedy or below.
@@ -186,12 +201,17 @@ int main(int argc, char** argv)
     bool plainGreedy = true;
     bool report = false;
     std::uint64_t seed = 0; // another seed gives another annealing run from the same stored wheel
+    // --cycles N: before the annealing, as long again a search for a wheel made of whole orbits of the cyclic
+    // group that turns the reds in cycles of N (the reds beyond a multiple of N stay put).
+    int cycles = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--file"))
             path = args[i + 1];
         else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--cycles"))
+            cycles = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--seed"))
             seed = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--report"))
@@ -256,9 +276,28 @@ int main(int argc, char** argv)
                         WheelProver::proves(kind, seed) && seed.size() < start.size())
                         start = seed;
                 }
+                if (const StoredWheel* larger = WheelCatalog::find(wheels, {v + 1, m, t})) {
+                    if (WheelBets seed = dropLastRed(larger->bets, v);
+                        WheelProver::proves(kind, seed) && seed.size() < start.size()) {
+                        std::fprintf(stderr, "  from %d reds: %zu\n", v + 1, seed.size());
+                        start = seed;
+                    }
+                }
                 if (kind == WheelKind{18, 6, 4}) {
                     if (WheelBets seed = groupCodeWheel18(); !seed.empty() && seed.size() < start.size())
                         start = seed;
+                }
+                if (cycles >= 2 && cycles <= v) {
+                    PointMap turn{};
+                    for (int p = 0; p < 20; ++p)
+                        turn[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(
+                            p >= v / cycles * cycles ? p : p / cycles * cycles + (p + 1) % cycles);
+                    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+                    const WheelBets orbits = search.shrinkSymmetric(generateGroup({turn}, v), seed * 7u + 1u,
+                                                                    [&] { return Clock::now() >= until; });
+                    std::fprintf(stderr, "  orbits of %d-cycles: %zu\n", cycles, orbits.size());
+                    if (WheelProver::proves(kind, orbits) && orbits.size() < start.size())
+                        start = orbits;
                 }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
                 const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
