@@ -493,14 +493,12 @@ std::optional<bool> CoverSearch::coversWithin(int blocks, const std::function<bo
     bool stopped = false;
 
     const std::function<bool(int)> search = [&](int left) -> bool {
+        if ((++nodes & 1023) == 0 && stop())
+            stopped = true;
         if (uncovered == 0)
             return true;
         if (left == 0 || uncovered > static_cast<std::size_t>(left) * perBlock || stopped)
             return false;
-        if ((++nodes & 1023) == 0 && stop()) {
-            stopped = true;
-            return false;
-        }
         std::uint32_t first = 0;
         while (count[first] != 0)
             ++first;

@@ -222,6 +222,27 @@ TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
     EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, [] { return true; }), std::nullopt);
 }
 
+TEST(CoverSearch, SymmetricSearchGivesAProvenWheelMadeOfWholeOrbits)
+{
+    // The reds of 12 turned in four cycles of three.
+    PointMap turn{};
+    for (std::size_t p = 0; p < turn.size(); ++p)
+        turn[p] = static_cast<std::uint8_t>(p < 12 ? p / 3 * 3 + (p + 1) % 3 : p);
+    const auto group = generateGroup({turn}, 12);
+    ASSERT_EQ(group.size(), 3u);
+    const CoverSearch search(12, 6, 4, 4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    const WheelBets wheel =
+        search.shrinkSymmetric(group, 1, [&] { return std::chrono::steady_clock::now() >= deadline; });
+    EXPECT_TRUE(WheelProver::proves({12, 4, 4}, wheel));
+    for (const std::uint32_t bet : wheel)
+        EXPECT_NE(std::find(wheel.begin(), wheel.end(), mapPoints(turn, bet)), wheel.end());
+    // A map that is no permutation of the reds is no group to search under.
+    PointMap squash = turn;
+    squash[1] = 0;
+    EXPECT_TRUE(search.shrinkSymmetric({squash}, 1, [] { return true; }).empty());
+}
+
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
 {
     for (const WheelKind kind : {WheelKind{9, 6, 4}, WheelKind{11, 5, 4}, WheelKind{14, 4, 3}, WheelKind{15, 6, 5}}) {
