@@ -2,8 +2,12 @@
 // (resources/wheels/wheels.txt). Not part of the program; run by hand, single-threaded, e.g.
 //   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 20 [--only 12:5:5,13:5:5]
 // For each guarantee it starts from plain greedy (and from the stored wheel, and for some sizes from a
-// construction found by a search over group orbits), anneals for the given time and keeps the smallest
+// construction: a search over group orbits for 12 and 13 reds 中5保5, groups of reds joined with a ternary code
+// for 18 reds 中6保4), anneals for the given time and keeps the smallest
 // wheel that the prover accepts. A stored wheel is only ever replaced by a smaller proven one.
+//   yaolan-wheels-search --file resources/wheels/wheels.txt --report yes
+// prints the stored wheels as a Markdown table (size, plain greedy, lower bound) and a summary, and changes
+// nothing (--seconds: how long the exhaustive search may try to raise each bound).
 
 #include "core/wheels/CoverSearch.h"
 #include "core/wheels/WheelCatalog.h"
@@ -84,6 +88,106 @@ WheelBets extendTo13(const WheelBets& twelve, double seconds)
     return bets;
 }
 
+/// 18 reds 中6保4 from six groups of three reds (red 3g + x is the value x in group g). A draw puts c_g of its
+/// reds in group g. When the two largest c_g add up to 4 or more, the bet joining those two groups holds 4 of
+/// them: the 15 bets that join two groups. Otherwise the counts are 1,1,1,1,1,1 or 2,1,1,1,1,0 in some order,
+/// and a bet taking one red from each group — a word of six values 0..2 — holds one drawn red for every group
+/// where its value is drawn. Those bets are the 27 words of a ternary linear code of length 6 and dimension 3
+/// with generator [I | A]: every A (3^9 of them) is tried, the first whose 42 bets the prover accepts is kept.
+WheelBets groupCodeWheel18()
+{
+    const WheelKind kind{18, 6, 4};
+    WheelBets joined;
+    for (int g = 0; g < 6; ++g)
+        for (int h = g + 1; h < 6; ++h)
+            joined.push_back((7u << (3 * g)) | (7u << (3 * h)));
+    for (int a = 0; a < 19683; ++a) {
+        int matrix[3][3];
+        for (int i = 0, rest = a; i < 9; ++i, rest /= 3)
+            matrix[i / 3][i % 3] = rest % 3;
+        WheelBets bets = joined;
+        for (int m = 0; m < 27; ++m) {
+            const int message[3] = {m % 3, m / 3 % 3, m / 9};
+            std::uint32_t bet = 0;
+            for (int g = 0; g < 6; ++g) {
+                int value = 0;
+                if (g < 3) {
+                    value = message[g];
+                } else {
+                    for (int i = 0; i < 3; ++i)
+                        value += message[i] * matrix[i][g - 3];
+                }
+                bet |= 1u << (3 * g + value % 3);
+            }
+            bets.push_back(bet);
+        }
+        if (WheelProver::proves(kind, bets))
+            return bets;
+    }
+    return {};
+}
+
+/// A wheel on `reds` reds from one on reds + 1: the last red is replaced in each bet by the first red the bet
+/// lacks. Every draw among the first `reds` reds is held as before (a bet only gains reds among them).
+WheelBets dropLastRed(const WheelBets& larger, int reds)
+{
+    std::set<std::uint32_t> bets;
+    for (std::uint32_t b : larger) {
+        if (b & (1u << reds)) {
+            b &= ~(1u << reds);
+            b |= ~b & (b + 1u); // the lowest red not in the bet
+        }
+        bets.insert(b);
+    }
+    return WheelBets(bets.begin(), bets.end());
+}
+
+/// The Markdown table of the stored wheels and how they stand against plain greedy and the lower bound: the
+/// bound of wheelLowerBound, raised where an exhaustive search (up to `seconds` for each wheel) shows that no
+/// smaller wheel exists (marked "†": the stored wheel is optimal) or none at 85 % of greedy or below.
+void printReport(const std::vector<StoredWheel>& wheels, double seconds)
+{
+    std::printf("| Reds | Guarantee | Yaolan | Plain greedy | Lower bound |\n| ---: | --- | ---: | ---: | ---: |\n");
+    int withGreedy = 0, below15 = 0, noneSmaller = 0, boundBlocks = 0, atBound = 0, open = 0;
+    for (const StoredWheel& w : wheels) {
+        std::uint64_t bound = wheelLowerBound(w.kind);
+        const auto size = static_cast<double>(w.bets.size());
+        const double greedy = w.greedySize;
+        const CoverSearch search(w.kind.reds, BET_REDS, w.kind.drawn, w.kind.held);
+        const auto noWheelWithin = [&](std::uint64_t bets) {
+            if (bets < bound)
+                return false;
+            const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+            const auto found = search.coversWithin(static_cast<int>(bets), [&] { return Clock::now() >= deadline; });
+            if (found && !*found)
+                bound = bets + 1;
+            return found && !*found;
+        };
+        if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy)
+            noWheelWithin(static_cast<std::uint64_t>(0.85 * greedy));
+        const bool optimal = w.bets.size() == bound;
+        std::printf("| %d | %s | %zu | %s | %llu%s |\n", w.kind.reds, qPrintable(w.kind.guaranteeText()), w.bets.size(),
+                    w.greedySize ? qPrintable(QString::number(w.greedySize)) : "—",
+                    static_cast<unsigned long long>(bound), optimal ? " †" : "");
+        std::fflush(stdout);
+        atBound += optimal ? 1 : 0;
+        if (w.greedySize == 0)
+            continue;
+        ++withGreedy;
+        if (size <= 0.85 * greedy)
+            ++below15;
+        else if (static_cast<double>(bound) > 0.85 * greedy)
+            ++boundBlocks; // 15 % below greedy would be below the bound
+        else
+            ++open;
+        noneSmaller += size >= greedy ? 1 : 0;
+    }
+    std::printf("\n%zu wheels, %d with plain greedy on record: %d at least 15 %% below greedy, %d where the lower "
+                "bound is above 85 %% of greedy (15 %% below greedy is impossible), %d where it is still open; "
+                "%d no smaller than greedy; %d optimal (at the lower bound)\n",
+                wheels.size(), withGreedy, below15, boundBlocks, open, noneSmaller, atBound);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,12 +199,23 @@ int main(int argc, char** argv)
     // Plain greedy is the yardstick the stored sizes are compared with; --no-greedy starts from the sampled
     // greedy instead where plain greedy has not been run yet (its size is then stored as 0).
     bool plainGreedy = true;
+    bool report = false;
+    std::uint64_t seed = 0; // another seed gives another annealing run from the same stored wheel
+    // --cycles N: before the annealing, as long again a search for a wheel made of whole orbits of the cyclic
+    // group that turns the reds in cycles of N (the reds beyond a multiple of N stay put).
+    int cycles = 0;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--file"))
             path = args[i + 1];
         else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--cycles"))
+            cycles = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--seed"))
+            seed = args[i + 1].toULongLong();
+        else if (args[i] == QLatin1String("--report"))
+            report = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--greedy"))
             plainGreedy = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--only"))
@@ -114,6 +229,10 @@ int main(int argc, char** argv)
     std::vector<StoredWheel> wheels;
     if (QFile in(path); in.open(QIODevice::ReadOnly))
         wheels = WheelCatalog::parse(in.readAll());
+    if (report) {
+        printReport(wheels, seconds);
+        return 0;
+    }
     const auto save = [&] {
         std::sort(wheels.begin(), wheels.end(), [](const StoredWheel& a, const StoredWheel& b) {
             return std::tie(a.kind.reds, a.kind.drawn, a.kind.held) < std::tie(b.kind.reds, b.kind.drawn, b.kind.held);
@@ -157,10 +276,33 @@ int main(int argc, char** argv)
                         WheelProver::proves(kind, seed) && seed.size() < start.size())
                         start = seed;
                 }
+                if (const StoredWheel* larger = WheelCatalog::find(wheels, {v + 1, m, t})) {
+                    if (WheelBets seed = dropLastRed(larger->bets, v);
+                        WheelProver::proves(kind, seed) && seed.size() < start.size()) {
+                        std::fprintf(stderr, "  from %d reds: %zu\n", v + 1, seed.size());
+                        start = seed;
+                    }
+                }
+                if (kind == WheelKind{18, 6, 4}) {
+                    if (WheelBets seed = groupCodeWheel18(); !seed.empty() && seed.size() < start.size())
+                        start = seed;
+                }
+                if (cycles >= 2 && cycles <= v) {
+                    PointMap turn{};
+                    for (int p = 0; p < 20; ++p)
+                        turn[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(
+                            p >= v / cycles * cycles ? p : p / cycles * cycles + (p + 1) % cycles);
+                    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+                    const WheelBets orbits = search.shrinkSymmetric(generateGroup({turn}, v), seed * 7u + 1u,
+                                                                    [&] { return Clock::now() >= until; });
+                    std::fprintf(stderr, "  orbits of %d-cycles: %zu\n", cycles, orbits.size());
+                    if (WheelProver::proves(kind, orbits) && orbits.size() < start.size())
+                        start = orbits;
+                }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
                 const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-                const WheelBets best =
-                    search.shrink(start, 1000u * v + 10u * m + t, [&] { return Clock::now() >= deadline; });
+                const WheelBets best = search.shrink(start, seed * 100000u + 1000u * v + 10u * m + t,
+                                                     [&] { return Clock::now() >= deadline; });
                 if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;

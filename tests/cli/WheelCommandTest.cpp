@@ -4,7 +4,12 @@
 
 #include "CliRunner.h"
 #include "core/numbers/BetLine.h"
+#include "core/numbers/NumberFilter.h"
+#include "core/numbers/ShrinkFilter.h"
+#include "core/wheels/WheelPlan.h"
 #include "core/wheels/WheelProver.h"
+#include "support/DrawFixtures.h"
+#include "support/ResultCheck.h"
 
 using namespace testsupport;
 
@@ -46,6 +51,32 @@ TEST(WheelCommand, PrintsEveryBetForEachBlueThenTheLabelAndTheSavingOnStderr)
     }
     EXPECT_EQ(firstBlue.size(), 132);
     EXPECT_TRUE(wheels::WheelProver::proves({12, 5, 5}, bets));
+}
+
+TEST(WheelCommand, ItsOutputGoesThroughFilterAsABetList)
+{
+    TempDataRoot root;
+    writeDrawDatabase(root.paths, realDraws());
+    const QString reds = QStringLiteral("01,04,05,09,12,16,20,22,26,31,32,33");
+    const auto wheel = runCli(
+        {QStringLiteral("wheel"), QStringLiteral("--guarantee"), QStringLiteral("5:4"), reds, QStringLiteral("04,11")});
+    ASSERT_EQ(wheel.exitCode, 0) << wheel.err.toStdString();
+    const auto filtered = runCli({QStringLiteral("--data-dir"), root.paths.runDir, QStringLiteral("filter"),
+                                  QStringLiteral("--sum"), QStringLiteral("60-110"), QStringLiteral("-")},
+                                 wheel.out);
+    ASSERT_EQ(filtered.exitCode, 0) << filtered.err.toStdString();
+
+    // The wheel's label line is no bet: filter keeps what the core keeps of the wheel's bets.
+    const auto plan = wheels::WheelPlan::make(reds, QStringLiteral("04,11"), 5, 4);
+    ASSERT_TRUE(plan.ok());
+    const auto history = valueOf(numbers::loadDrawnBets(root.paths));
+    const numbers::ShrinkFilter filter(
+        {*numbers::ShrinkCondition::parse(numbers::ShrinkKind::Sum, QStringLiteral("60-110"))}, history.back().reds);
+    const numbers::BetList kept = filter.filterBets(plan->bets);
+    ASSERT_GT(kept.count(), 0u);
+    ASSERT_LT(kept.count(), plan->bets.count());
+    EXPECT_EQ(QString::fromUtf8(filtered.out), kept.text().replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                                                   numbers::NumberFilter::resultLabel(kept.count()) + u'\n');
 }
 
 TEST(WheelCommand, RefusesWithTheCommandLinesExitCodes)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <queue>
 #include <random>
+#include <set>
 #include <utility>
 
 namespace wheels {
@@ -270,6 +271,274 @@ WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, const 
         if (stop())
             return best;
     }
+}
+
+std::uint32_t mapPoints(const PointMap& map, std::uint32_t set)
+{
+    std::uint32_t image = 0;
+    for (; set != 0; set &= set - 1)
+        image |= 1u << map[static_cast<std::size_t>(std::countr_zero(set))];
+    return image;
+}
+
+std::vector<PointMap> generateGroup(const std::vector<PointMap>& generators, int points)
+{
+    PointMap identity{};
+    for (std::size_t i = 0; i < identity.size(); ++i)
+        identity[i] = static_cast<std::uint8_t>(i);
+    std::vector<PointMap> group{identity};
+    std::set<PointMap> seen{identity};
+    for (std::size_t next = 0; next < group.size(); ++next) {
+        for (const PointMap& g : generators) {
+            PointMap product = identity;
+            for (int i = 0; i < points; ++i)
+                product[static_cast<std::size_t>(i)] = g[group[next][static_cast<std::size_t>(i)]];
+            if (seen.insert(product).second)
+                group.push_back(product);
+        }
+    }
+    return group;
+}
+
+WheelBets CoverSearch::shrinkSymmetric(const std::vector<PointMap>& group, std::uint64_t seed,
+                                       const std::function<bool()>& stop) const
+{
+    for (const PointMap& g : group)
+        if (mapPoints(g, m_all) != m_all)
+            return {};
+    const auto orbitOf = [&](std::uint32_t block) {
+        std::vector<std::uint32_t> members;
+        for (const PointMap& g : group)
+            members.push_back(mapPoints(g, block));
+        std::sort(members.begin(), members.end());
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        return members;
+    };
+    AnnealState st;
+    st.count.assign(m_caseCount, 0);
+    st.position.assign(m_caseCount, -1);
+    st.caseMask.assign(m_caseCount, 0);
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) {
+        const std::uint32_t r = rank(s);
+        st.caseMask[r] = s;
+        st.position[r] = static_cast<std::int32_t>(st.uncovered.size());
+        st.uncovered.push_back(r);
+    });
+    const auto add = [&](const std::vector<std::uint32_t>& orbit) {
+        for (const std::uint32_t b : orbit)
+            forEachCovered(b, [&](std::uint32_t s) { st.cover(rank(s)); });
+    };
+    const auto remove = [&](const std::vector<std::uint32_t>& orbit) {
+        for (const std::uint32_t b : orbit)
+            forEachCovered(b, [&](std::uint32_t s) { st.uncover(rank(s)); });
+    };
+
+    // Greedy over whole orbits (lazy: an orbit's gain never grows).
+    std::vector<std::vector<std::uint32_t>> orbits;
+    {
+        std::set<std::uint32_t> done;
+        forEachSubset(m_all, m_blockSize, [&](std::uint32_t b) {
+            if (done.count(b))
+                return;
+            orbits.push_back(orbitOf(b));
+            done.insert(orbits.back().begin(), orbits.back().end());
+        });
+    }
+    std::vector<std::uint32_t> stamp(m_caseCount, 0);
+    std::uint32_t stampNow = 0;
+    const auto gain = [&](const std::vector<std::uint32_t>& orbit) {
+        ++stampNow;
+        std::uint32_t g = 0;
+        for (const std::uint32_t b : orbit)
+            forEachCovered(b, [&](std::uint32_t s) {
+                const std::uint32_t r = rank(s);
+                if (st.count[r] == 0 && stamp[r] != stampNow) {
+                    stamp[r] = stampNow;
+                    ++g;
+                }
+            });
+        return g;
+    };
+    using Entry = std::pair<std::uint32_t, std::uint32_t>; // gain, ~index
+    std::priority_queue<Entry> heap;
+    for (std::uint32_t i = 0; i < orbits.size(); ++i)
+        heap.emplace(UINT32_MAX, ~i);
+    std::vector<std::vector<std::uint32_t>> picked;
+    while (!st.uncovered.empty() && !heap.empty()) {
+        const auto [stale, inv] = heap.top();
+        heap.pop();
+        const std::uint32_t fresh = gain(orbits[~inv]);
+        if (fresh == 0)
+            continue;
+        if (!heap.empty() && Entry(fresh, inv) < heap.top()) {
+            heap.emplace(fresh, inv);
+            continue;
+        }
+        picked.push_back(orbits[~inv]);
+        add(picked.back());
+    }
+    orbits.clear();
+    const auto total = [&] {
+        WheelBets all;
+        for (const auto& orbit : picked)
+            all.insert(all.end(), orbit.begin(), orbit.end());
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    };
+    WheelBets best = total();
+
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto removeWeakestOrbit = [&] {
+        std::size_t weakest = 0;
+        double fewest = 1e300;
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            std::size_t unique = 0;
+            for (const std::uint32_t b : picked[i])
+                forEachCovered(b, [&](std::uint32_t s) { unique += st.count[rank(s)] == 1 ? 1 : 0; });
+            const double perBlock = static_cast<double>(unique) / static_cast<double>(picked[i].size());
+            if (perBlock < fewest) {
+                fewest = perBlock;
+                weakest = i;
+            }
+        }
+        remove(picked[weakest]);
+        picked[weakest] = std::move(picked.back());
+        picked.pop_back();
+    };
+    const auto pickBit = [&](std::uint32_t mask) {
+        int k = static_cast<int>(rng() % static_cast<std::uint64_t>(std::popcount(mask)));
+        while (k-- > 0)
+            mask &= mask - 1;
+        return mask & (~mask + 1u);
+    };
+    if (picked.size() <= 1)
+        return best;
+    removeWeakestOrbit();
+
+    const std::uint64_t baseMoves = 20'000 + 20 * m_caseCount / group.size();
+    std::uint64_t movesPerAttempt = baseMoves;
+    for (;;) {
+        bool solved = st.uncovered.empty();
+        const double cooling = std::pow(0.02, 1.0 / static_cast<double>(movesPerAttempt));
+        double temp = 1.0;
+        for (std::uint64_t move = 0; move < movesPerAttempt && !solved; ++move, temp *= cooling) {
+            if ((move & 255) == 0 && stop())
+                return best;
+            const std::uint32_t target = st.caseMask[st.uncovered[rng() % st.uncovered.size()]];
+            std::size_t chosen = SIZE_MAX;
+            std::uint32_t block = 0;
+            std::uint32_t seen = 0;
+            for (std::size_t i = 0; i < picked.size(); ++i)
+                for (const std::uint32_t b : picked[i])
+                    if (std::popcount(b & target) == m_held - 1 && rng() % ++seen == 0) {
+                        chosen = i;
+                        block = b;
+                    }
+            if (chosen == SIZE_MAX) {
+                chosen = rng() % picked.size();
+                block = picked[chosen][rng() % picked[chosen].size()];
+            }
+            if ((target & ~block) == 0 || (block & ~target) == 0)
+                continue;
+            const std::uint32_t moved = block ^ pickBit(block & ~target) ^ pickBit(target & ~block);
+            std::vector<std::uint32_t> orbit = orbitOf(moved);
+            const auto before = static_cast<long>(st.uncovered.size());
+            remove(picked[chosen]);
+            add(orbit);
+            const long delta = static_cast<long>(st.uncovered.size()) - before;
+            if (delta > 0 && unit(rng) >= std::exp(-static_cast<double>(delta) / temp)) {
+                remove(orbit);
+                add(picked[chosen]);
+                continue;
+            }
+            picked[chosen] = std::move(orbit);
+            solved = st.uncovered.empty();
+        }
+        if (solved) {
+            WheelBets found = total();
+            if (found.size() < best.size())
+                best = std::move(found);
+            if (picked.size() <= 1)
+                return best;
+            removeWeakestOrbit();
+            movesPerAttempt = baseMoves;
+        } else {
+            movesPerAttempt = std::min<std::uint64_t>(movesPerAttempt * 2, 64 * baseMoves);
+        }
+        if (stop())
+            return best;
+    }
+}
+
+std::optional<bool> CoverSearch::coversWithin(int blocks, const std::function<bool()>& stop) const
+{
+    std::vector<std::uint16_t> count(m_caseCount, 0);
+    std::size_t uncovered = m_caseCount;
+    std::size_t perBlock = 0;
+    forEachCovered((1u << m_blockSize) - 1u, [&](std::uint32_t) { ++perBlock; });
+    const auto add = [&](std::uint32_t block, int step) {
+        forEachCovered(block, [&](std::uint32_t s) {
+            const std::uint32_t r = rank(s);
+            if (step > 0 && count[r]++ == 0)
+                --uncovered;
+            else if (step < 0 && --count[r] == 0)
+                ++uncovered;
+        });
+    };
+    std::vector<std::uint32_t> caseMask(m_caseCount);
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { caseMask[rank(s)] = s; });
+    std::uint64_t nodes = 0;
+    bool stopped = false;
+
+    const std::function<bool(int)> search = [&](int left) -> bool {
+        if ((++nodes & 1023) == 0 && stop())
+            stopped = true;
+        if (uncovered == 0)
+            return true;
+        if (left == 0 || uncovered > static_cast<std::size_t>(left) * perBlock || stopped)
+            return false;
+        std::uint32_t first = 0;
+        while (count[first] != 0)
+            ++first;
+        const std::uint32_t target = caseMask[first];
+        const std::uint32_t outside = m_all & ~target;
+        bool found = false;
+        const bool top = left == blocks;
+        for (int j = std::min(m_blockSize, m_drawn); j >= m_held && !found; --j) {
+            if (m_blockSize - j > std::popcount(outside))
+                continue;
+            if (top) {
+                // Every block meeting the first case in j points is an image of this one.
+                std::uint32_t block = 0;
+                int n = 0;
+                for (std::uint32_t p = target; n < j; p &= p - 1, ++n)
+                    block |= p & (~p + 1u);
+                n = 0;
+                for (std::uint32_t p = outside; n < m_blockSize - j; p &= p - 1, ++n)
+                    block |= p & (~p + 1u);
+                add(block, 1);
+                found = search(left - 1);
+                add(block, -1);
+                continue;
+            }
+            forEachSubset(target, j, [&](std::uint32_t a) {
+                forEachSubset(outside, m_blockSize - j, [&](std::uint32_t c) {
+                    if (found || stopped)
+                        return;
+                    add(a | c, 1);
+                    found = search(left - 1);
+                    add(a | c, -1);
+                });
+            });
+        }
+        return found;
+    };
+    const bool found = search(blocks);
+    if (stopped)
+        return std::nullopt;
+    return found;
 }
 
 } // namespace wheels

@@ -2,12 +2,21 @@
 
 #include "core/wheels/WheelKind.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace wheels {
+
+/// A map of the points 0..19 to themselves (element i is the image of point i).
+using PointMap = std::array<std::uint8_t, 20>;
+/// The image of a set of points under a map.
+std::uint32_t mapPoints(const PointMap& map, std::uint32_t set);
+/// Every element of the group the permutations generate (closure under composition, identity first).
+std::vector<PointMap> generateGroup(const std::vector<PointMap>& generators, int points);
 
 /// Builds coverings: lists of `blockSize`-subsets (blocks) of `points` points such that every `drawn`-subset
 /// (a case) shares at least `held` points with some block. Points are bits 0..points-1 (points <= 20).
@@ -30,6 +39,20 @@ public:
     /// The smallest covering found from `start` (a covering) before `stop()` returns true; `start` itself
     /// when no smaller one was found. `stop` is polled every few thousand moves.
     WheelBets shrink(const WheelBets& start, std::uint64_t seed, const std::function<bool()>& stop) const;
+
+    /// A covering that is a union of orbits of `group` (every element of the group, identity included; each
+    /// maps point i to element[i]): greedy over whole orbits, then the annealing of shrink() with a move
+    /// changing a block and with it every block of its orbit. The search space is |group| times smaller,
+    /// which finds small symmetric coverings that the plain search misses. The smallest covering found before
+    /// `stop()`; empty if the group is not a permutation group of the points.
+    WheelBets shrinkSymmetric(const std::vector<PointMap>& group, std::uint64_t seed,
+                              const std::function<bool()>& stop) const;
+
+    /// Whether a covering of at most `blocks` blocks exists, by exhaustive search: depth first, the first
+    /// uncovered case (in rank order) taken by each block that covers it in turn, the first block only once
+    /// for each size of its meet with the first case (all others are images of it), and a branch given up when
+    /// the blocks left cannot cover the cases left. nullopt when `stop()` returned true before the answer.
+    std::optional<bool> coversWithin(int blocks, const std::function<bool()>& stop) const;
 
     /// Number of cases, C(points, drawn).
     std::size_t caseCount() const { return m_caseCount; }

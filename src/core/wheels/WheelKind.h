@@ -40,6 +40,12 @@ struct WheelKind
 /// 20,000-bet limit). Codes: "wheel-reds", "wheel-guarantee", "wheel-too-large".
 common::Status checkWheelKind(const WheelKind& kind);
 
+/// A number of bets no wheel for `kind` can go below. 中M保M (a covering design): the Schönheim bound
+/// ceil(V/6 * ceil((V-1)/5 * ...)). M > T (a lotto design): counting — a bet holds T of
+/// sum over j >= T of C(6, j) * C(V-6, M-j) of the C(V, M) cases — taken at the largest over V' <= V, since
+/// a wheel on V reds gives one on fewer (move the bets' dropped reds onto kept ones).
+std::uint64_t wheelLowerBound(const WheelKind& kind);
+
 /// C(n, k) for 0 <= n <= 64 (0 when k is out of range).
 std::uint64_t binomial(int n, int k);
 

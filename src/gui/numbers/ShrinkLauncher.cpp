@@ -11,7 +11,20 @@
 namespace gui {
 
 ShrinkLauncher::ShrinkLauncher(BetsController* bets, QAbstractButton* saveButton, app::AppPaths paths, QWidget* parent)
-    : QObject(parent), m_bets(bets), m_saveButton(saveButton), m_paths(std::move(paths)), m_parent(parent)
+    : ShrinkLauncher(
+          ShrinkTarget{[bets] { return bets->isBusy(); },
+                       [bets](const numbers::BetList& list, const QString& label) { bets->replaceList(list, label); },
+                       [bets] { return bets->hasListBefore(); }, [bets] { bets->restoreListBefore(); },
+                       [saveButton] {
+                           if (saveButton && saveButton->isEnabled())
+                               saveButton->click();
+                       }},
+          std::move(paths), parent)
+{
+}
+
+ShrinkLauncher::ShrinkLauncher(ShrinkTarget target, app::AppPaths paths, QWidget* parent)
+    : QObject(parent), m_target(std::move(target)), m_paths(std::move(paths)), m_parent(parent)
 {
 }
 
@@ -22,7 +35,7 @@ ShrinkDialog* ShrinkLauncher::dialog() const
 
 void ShrinkLauncher::openFor(const numbers::BetList& source)
 {
-    if (m_bets->isBusy())
+    if (m_target.busy())
         return;
     if (source.isEmpty()) {
         Prompter::instance().inform(m_parent->window(), Prompter::defaultCaption(),
@@ -33,19 +46,16 @@ void ShrinkLauncher::openFor(const numbers::BetList& source)
         m_dialog->close();
     auto* dialog = new ShrinkDialog(source, m_paths, m_settingsFile, m_parent->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setRestorable(m_bets->hasListBefore());
+    dialog->setRestorable(m_target.hasListBefore());
     connect(dialog, &ShrinkDialog::applied, this, [this, dialog](const numbers::BetList& bets, const QString& label) {
-        m_bets->replaceList(bets, label);
-        dialog->setRestorable(m_bets->hasListBefore());
+        m_target.replace(bets, label);
+        dialog->setRestorable(m_target.hasListBefore());
     });
     connect(dialog, &ShrinkDialog::restoreRequested, this, [this, dialog] {
-        m_bets->restoreListBefore();
-        dialog->setRestorable(m_bets->hasListBefore());
+        m_target.restoreListBefore();
+        dialog->setRestorable(m_target.hasListBefore());
     });
-    connect(dialog, &ShrinkDialog::saveRequested, this, [this] {
-        if (m_saveButton && m_saveButton->isEnabled())
-            m_saveButton->click();
-    });
+    connect(dialog, &ShrinkDialog::saveRequested, this, [this] { m_target.save(); });
     m_dialog = dialog;
     dialog->show();
 }

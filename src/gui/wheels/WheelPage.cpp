@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/common/OleDateTime.h"
+#include "core/numbers/ShrinkFilter.h"
 #include "core/draws/DrawStore.h"
 #include "core/numbers/PlanBets.h"
 #include "core/plans/NextIssue.h"
@@ -19,6 +20,8 @@
 #include "gui/app/PictureButton.h"
 #include "gui/app/StoreFailure.h"
 #include "gui/numbers/BetListView.h"
+#include "gui/numbers/ShrinkDialog.h"
+#include "gui/numbers/ShrinkLauncher.h"
 
 namespace gui {
 
@@ -89,6 +92,8 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
     m_lastDraws->setGeometry(568, 188, 70, 24);
     m_lastDraws->setRange(1, 100000);
     m_lastDraws->setValue(100);
+    m_shrink = new PictureButton(QStringLiteral("旋转矩阵缩水"), QStringLiteral("缩水"), this);
+    m_shrink->setGeometry(646, 184, 88, 32);
     m_back = new PictureButton(QStringLiteral("旋转矩阵返回"), QStringLiteral("返回推荐号码"), this);
     m_back->setGeometry(490, 34, 104, 32);
     m_result = new QPlainTextEdit(this);
@@ -105,8 +110,15 @@ WheelPage::WheelPage(app::AppPaths paths, std::function<QDateTime()> clock, QWid
     connect(m_make, &QAbstractButton::clicked, this, &WheelPage::makeWheel);
     connect(m_save, &QAbstractButton::clicked, this, &WheelPage::savePlan);
     connect(m_backtest, &QAbstractButton::clicked, this, &WheelPage::startBacktest);
-    m_save->setEnabled(false);
-    m_backtest->setEnabled(false);
+    m_shrinkLauncher = new ShrinkLauncher(
+        ShrinkTarget{[this] { return m_job->isRunning(); },
+                     [this](const numbers::BetList& bets, const QString& label) { replaceList(bets, label); },
+                     [this] { return m_listBefore.has_value(); }, [this] { restoreListBefore(); },
+                     [this] { savePlan(); }},
+        m_paths, this);
+    connect(m_shrink, &QAbstractButton::clicked, m_shrinkLauncher,
+            [this] { m_shrinkLauncher->openFor(m_betList->bets()); });
+    setBusy(false);
 }
 
 WheelPage::~WheelPage()
@@ -141,23 +153,53 @@ void WheelPage::makeWheel()
     const auto plan =
         wheels::WheelPlan::make(m_reds->text(), m_blues->text(), mt.value(0).toInt(), mt.value(1).toInt());
     m_result->clear();
+    m_listBefore.reset();
+    if (ShrinkDialog* open = m_shrinkLauncher->dialog())
+        open->close(); // it cuts the wheel that was on screen
     if (!plan) {
         m_betList->clear();
         m_cost->setStyleSheet(QStringLiteral("color: #c0392b;"));
         m_cost->setText(plan.error().message);
         m_comparison->clear();
         m_promise->clear();
-        m_save->setEnabled(false);
-        m_backtest->setEnabled(false);
+        setBusy(m_job->isRunning());
         return;
     }
     m_cost->setStyleSheet(QString());
     m_betList->setBets(plan->bets);
     m_cost->setText(plan->label);
+    m_kind = plan->kind;
+    m_wheelComparison = plan->comparison;
     m_comparison->setText(plan->comparison);
     m_promise->setText(plan->kind.promiseText());
-    m_save->setEnabled(!m_job->isRunning());
-    m_backtest->setEnabled(!m_job->isRunning());
+    setBusy(m_job->isRunning());
+}
+
+void WheelPage::replaceList(const numbers::BetList& bets, const QString& label)
+{
+    if (m_job->isRunning())
+        return;
+    m_listBefore = ListBefore{m_betList->bets(), m_cost->text(), m_comparison->text(), m_promise->text()};
+    m_betList->setBets(bets);
+    m_cost->setText(label);
+    m_comparison->setText(m_wheelComparison +
+                          QStringLiteral("，缩水后 %1 注").arg(numbers::groupedNumber(bets.count())));
+    // A 缩水 condition can remove the one bet that held a draw: the guarantee is gone, and the page says so.
+    m_promise->setText(QStringLiteral("缩水后不再保证%1：被淘汰的注里可能正有唯一能保住开奖号码的那一注。")
+                           .arg(m_kind.guaranteeText()));
+    setBusy(false);
+}
+
+void WheelPage::restoreListBefore()
+{
+    if (m_job->isRunning() || !m_listBefore)
+        return;
+    m_betList->setBets(m_listBefore->bets);
+    m_cost->setText(m_listBefore->cost);
+    m_comparison->setText(m_listBefore->comparison);
+    m_promise->setText(m_listBefore->promise);
+    m_listBefore.reset();
+    setBusy(false);
 }
 
 void WheelPage::setBusy(bool busy)
@@ -166,6 +208,7 @@ void WheelPage::setBusy(bool busy)
     m_make->setEnabled(!busy);
     m_save->setEnabled(!busy && listed);
     m_backtest->setEnabled(!busy && listed);
+    m_shrink->setEnabled(!busy && listed);
 }
 
 void WheelPage::savePlan()

@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/app/AppPaths.h"
+#include "core/numbers/BetList.h"
+#include "core/wheels/WheelKind.h"
 
 class QComboBox;
 class QLabel;
@@ -17,10 +20,12 @@ namespace gui {
 class BetListView;
 class Job;
 class PictureButton;
+class ShrinkLauncher;
 
 /// The wheel (旋转矩阵) page of the casting page: chosen reds (or the recommendation's), a guarantee and blues
 /// give a proven wheel, its count and cost beside the full 复式, and what the guarantee promises. The list
-/// can be saved as a plan and backtested over the newest draws.
+/// can go through 缩水 (the result replaces it, the whole wheel comes back on the panel's way back), be saved
+/// as a plan and backtested over the newest draws.
 class WheelPage : public QWidget
 {
     Q_OBJECT
@@ -45,6 +50,8 @@ public:
     PictureButton* takeButton() const { return m_take; }
     PictureButton* saveButton() const { return m_save; }
     PictureButton* backtestButton() const { return m_backtest; }
+    PictureButton* shrinkButton() const { return m_shrink; }
+    ShrinkLauncher* shrinkLauncher() const { return m_shrinkLauncher; }
     PictureButton* backButton() const { return m_back; }
     QPlainTextEdit* resultBox() const { return m_result; }
 
@@ -59,6 +66,17 @@ private:
     void savePlan();
     void startBacktest();
     void setBusy(bool busy);
+    void replaceList(const numbers::BetList& bets, const QString& label);
+    void restoreListBefore();
+
+    /// What the page showed before a 缩水 result replaced the list.
+    struct ListBefore
+    {
+        numbers::BetList bets;
+        QString cost;
+        QString comparison;
+        QString promise;
+    };
 
     app::AppPaths m_paths;
     std::function<QDateTime()> m_clock;
@@ -75,8 +93,13 @@ private:
     PictureButton* m_save = nullptr;
     PictureButton* m_backtest = nullptr;
     PictureButton* m_back = nullptr;
+    PictureButton* m_shrink = nullptr;
     QPlainTextEdit* m_result = nullptr;
     Job* m_job = nullptr;
+    ShrinkLauncher* m_shrinkLauncher = nullptr;
+    wheels::WheelKind m_kind;
+    QString m_wheelComparison;
+    std::optional<ListBefore> m_listBefore;
 };
 
 } // namespace gui

@@ -114,14 +114,13 @@ struct Anchor
     int drawn;
     int held;
     std::size_t published;
-    std::size_t shipped = 0; ///< where the search has not reached the published size yet: the size it ships
 };
 
 // Published sizes: covering designs C(V,6,T) (M = T) and lotto designs (M = 6 > T).
 const Anchor kAnchors[] = {
-    {7, 5, 5, 6}, {8, 5, 5, 12}, {9, 5, 5, 30},  {10, 5, 5, 50},     {11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245},
-    {7, 4, 4, 5}, {8, 4, 4, 7},  {10, 4, 4, 21}, {12, 4, 4, 41},     {12, 3, 3, 15},  {13, 3, 3, 21},  {8, 6, 5, 4},
-    {9, 6, 4, 3}, {10, 6, 4, 3}, {12, 6, 4, 6},  {18, 6, 4, 42, 53}, {14, 6, 3, 4},   {15, 6, 3, 4},
+    {7, 5, 5, 6}, {8, 5, 5, 12}, {9, 5, 5, 30},  {10, 5, 5, 50}, {11, 5, 5, 100}, {12, 5, 5, 132}, {13, 5, 5, 245},
+    {7, 4, 4, 5}, {8, 4, 4, 7},  {10, 4, 4, 21}, {12, 4, 4, 41}, {12, 3, 3, 15},  {13, 3, 3, 21},  {8, 6, 5, 4},
+    {9, 6, 4, 3}, {10, 6, 4, 3}, {12, 6, 4, 6},  {18, 6, 4, 42}, {14, 6, 3, 4},   {15, 6, 3, 4},
 };
 
 TEST(WheelCatalog, MeetsEveryPublishedSizeWithAProvenWheel)
@@ -133,7 +132,7 @@ TEST(WheelCatalog, MeetsEveryPublishedSizeWithAProvenWheel)
         ASSERT_TRUE(wheel.ok()) << wheel.error().message.toStdString();
         std::printf("%2d reds %s: %zu bets (published %zu)\n", a.reds, qPrintable(kind.guaranteeText()), wheel->size(),
                     a.published);
-        EXPECT_LE(wheel->size(), a.shipped ? a.shipped : a.published);
+        EXPECT_LE(wheel->size(), a.published);
         EXPECT_TRUE(WheelProver::proves(kind, *wheel));
         if (a.reds <= 13) {
             EXPECT_TRUE(bruteForceHolds(kind, *wheel));
@@ -154,12 +153,94 @@ TEST(WheelCatalog, EveryShippedWheelIsProvenAndNoLargerThanGreedy)
         SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(w.kind.reds).arg(w.kind.guaranteeText()).toStdString());
         EXPECT_TRUE(checkWheelKind(w.kind).ok());
         EXPECT_TRUE(WheelProver::proves(w.kind, w.bets));
+        EXPECT_GE(w.bets.size(), wheelLowerBound(w.kind)); // a bound above a proven wheel would be wrong
         if (w.greedySize == 0)
             continue; // plain greedy too slow to run for this one (the sampled greedy started the search)
         EXPECT_LE(w.bets.size(), static_cast<std::size_t>(w.greedySize));
         worst = std::max(worst, static_cast<double>(w.bets.size()) / w.greedySize);
     }
     std::printf("largest shipped/greedy ratio: %.3f\n", worst);
+}
+
+TEST(WheelKind, LowerBoundIsSchoenheimForCoveringsAndCountingForLottoDesigns)
+{
+    struct Case
+    {
+        WheelKind kind;
+        std::uint64_t bound;
+    };
+    const Case cases[] = {
+        {{7, 5, 5}, 6},    {{12, 5, 5}, 132}, {{13, 5, 5}, 245}, {{12, 3, 3}, 14},
+        {{10, 6, 6}, 210}, {{18, 6, 4}, 18}, // C(18,6) = 18,564 draws; a bet holds 4 of 15 * 66 + 6 * 12 + 1 = 1,063
+        {{12, 6, 5}, 25},                    // 924 draws; 6 * 6 + 1 = 37 a bet
+        {{9, 5, 3}, 2},                      // one bet is too few: 126 draws, 111 a bet
+        {{8, 6, 3}, 1},                      // every draw among 8 reds shares 4 reds with any bet
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wheelLowerBound(c.kind), c.bound) << c.kind.reds << " " << c.kind.guaranteeText().toStdString();
+}
+
+TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
+{
+    // On 7 and 8 reds: every set of up to four bets, against the exhaustive search's answer for each size.
+    for (int reds = 7; reds <= 8; ++reds) {
+        WheelBets all;
+        forEachSubset((1u << reds) - 1u, 6, [&](std::uint32_t b) { all.push_back(b); });
+        for (const WheelKind& kind : allGuarantees(reds)) {
+            SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(reds).arg(kind.guaranteeText()).toStdString());
+            const CoverSearch search(reds, 6, kind.drawn, kind.held);
+            bool exists = false;
+            for (int size = 1; size <= 4; ++size) {
+                // Bets as indices i0 < i1 < ... into `all`.
+                std::vector<std::size_t> pick(static_cast<std::size_t>(size));
+                for (std::size_t i = 0; i < pick.size(); ++i)
+                    pick[i] = i;
+                for (bool more = pick.back() < all.size(); more && !exists;) {
+                    WheelBets bets;
+                    for (const std::size_t i : pick)
+                        bets.push_back(all[i]);
+                    exists = bruteForceHolds(kind, bets);
+                    std::size_t i = pick.size();
+                    while (i > 0 && pick[i - 1] == all.size() - pick.size() + i - 1)
+                        --i;
+                    more = i > 0;
+                    if (more) {
+                        ++pick[i - 1];
+                        for (std::size_t j = i; j < pick.size(); ++j)
+                            pick[j] = pick[j - 1] + 1;
+                    }
+                }
+                EXPECT_EQ(search.coversWithin(size, [] { return false; }), std::optional<bool>(exists)) << size;
+            }
+        }
+    }
+    // Sizes known to be the least possible: C(8,6,4) = 7 and C(8,6,5) = 12.
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(6, [] { return false; }), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(7, [] { return false; }), std::optional<bool>(true));
+    EXPECT_EQ(CoverSearch(8, 6, 5, 5).coversWithin(11, [] { return false; }), std::optional<bool>(false));
+    // A search that is stopped has no answer.
+    EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, [] { return true; }), std::nullopt);
+}
+
+TEST(CoverSearch, SymmetricSearchGivesAProvenWheelMadeOfWholeOrbits)
+{
+    // The reds of 12 turned in four cycles of three.
+    PointMap turn{};
+    for (std::size_t p = 0; p < turn.size(); ++p)
+        turn[p] = static_cast<std::uint8_t>(p < 12 ? p / 3 * 3 + (p + 1) % 3 : p);
+    const auto group = generateGroup({turn}, 12);
+    ASSERT_EQ(group.size(), 3u);
+    const CoverSearch search(12, 6, 4, 4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    const WheelBets wheel =
+        search.shrinkSymmetric(group, 1, [&] { return std::chrono::steady_clock::now() >= deadline; });
+    EXPECT_TRUE(WheelProver::proves({12, 4, 4}, wheel));
+    for (const std::uint32_t bet : wheel)
+        EXPECT_NE(std::find(wheel.begin(), wheel.end(), mapPoints(turn, bet)), wheel.end());
+    // A map that is no permutation of the reds is no group to search under.
+    PointMap squash = turn;
+    squash[1] = 0;
+    EXPECT_TRUE(search.shrinkSymmetric({squash}, 1, [] { return true; }).empty());
 }
 
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
