@@ -129,6 +129,10 @@ WheelPage::~WheelPage()
 void WheelPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // 缩水 ends the row of buttons when the page is wide enough, else it opens a row of its own above the box.
+    const bool oneRow = width() >= 646 + 88 + 4;
+    m_shrink->move(oneRow ? QPoint(646, 184) : QPoint(316, 224));
+    m_result->move(316, oneRow ? 224 : 264);
     // The texts and the result box on the right take the page's width beside the list.
     const int width = std::max(200, this->width() - m_result->x() - 4);
     for (QWidget* w : {static_cast<QWidget*>(m_cost), static_cast<QWidget*>(m_comparison),
