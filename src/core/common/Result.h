@@ -47,4 +47,18 @@ inline Error makeError(QString code, QString message)
     return Error{std::move(code), std::move(message)};
 }
 
+/// The one code of work given up because the user (or closing the window) asked it to stop: not a failure,
+/// nothing to log or to show as an error.
+inline constexpr char16_t CANCELLED[] = u"cancelled";
+
+inline Error cancelledError(QString message)
+{
+    return makeError(QString::fromUtf16(CANCELLED), std::move(message));
+}
+
+inline bool isCancelled(const Error& error)
+{
+    return error.code == QStringView(CANCELLED);
+}
+
 } // namespace common

@@ -90,7 +90,7 @@ common::Result<QList<DrawRecord>> AccessImport::readIsolated(const QString& path
         child.kill();
         child.waitForFinished(-1);
         if (stopped)
-            return common::makeError(QStringLiteral("cancelled"), QStringLiteral("读取 %1 已取消").arg(name));
+            return common::cancelledError(QStringLiteral("读取 %1 已取消").arg(name));
         return accessUnreadable(name, QStringLiteral("读取超时，文件可能已损坏"));
     }
     if (child.exitStatus() != QProcess::NormalExit)

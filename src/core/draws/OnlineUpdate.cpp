@@ -59,7 +59,7 @@ QStringList OnlineUpdate::gapsInHistory() const
 OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QString& issue, FetchedDraw& draw)
 {
     if (m_cancel && m_cancel->load()) {
-        stop(End::Cancelled, QStringLiteral("cancelled"));
+        stop(End::Cancelled, QString::fromUtf16(common::CANCELLED));
         return Page::Stopped;
     }
     if (m_fetching)
@@ -73,7 +73,7 @@ OnlineUpdate::Page OnlineUpdate::fetch(QNetworkAccessManager& manager, const QSt
     case common::HttpOutcome::Answered:
         break;
     case common::HttpOutcome::Cancelled:
-        stop(End::Cancelled, QStringLiteral("cancelled"));
+        stop(End::Cancelled, QString::fromUtf16(common::CANCELLED));
         return Page::Stopped;
     case common::HttpOutcome::Deadline:
         stop(End::Unreachable, QStringLiteral("deadline"),

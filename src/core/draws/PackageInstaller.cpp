@@ -288,7 +288,7 @@ common::Result<ImportSummary> PackageInstaller::installDraws(const QList<DrawRec
     if (const auto written = writeDatabase(fresh.fileName(), *history); !written)
         return written.error();
     if (m_stop && m_stop->load())
-        return common::makeError(QStringLiteral("cancelled"), QStringLiteral("开奖数据库未替换：安装已取消"));
+        return common::cancelledError(QStringLiteral("开奖数据库未替换：安装已取消"));
     if (const auto copied = copyIntoDatabase(fresh.fileName(), target); !copied)
         return copied.error();
     return ImportSummary{static_cast<int>(history->size()), history->first().qihao, history->last().qihao};

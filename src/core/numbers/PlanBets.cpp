@@ -6,7 +6,7 @@ namespace {
 
 common::Error stopped()
 {
-    return common::makeError(QStringLiteral("stopped"), QStringLiteral("保存方案已停止"));
+    return common::cancelledError(QStringLiteral("保存方案已停止"));
 }
 
 } // namespace

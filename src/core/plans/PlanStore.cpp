@@ -370,7 +370,7 @@ bool PlanStore::stopRequested() const
 common::Status PlanStore::stoppedOr(common::Status status) const
 {
     if (!status && stopRequested())
-        return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止"));
+        return common::cancelledError(QStringLiteral("操作已停止"));
     return status;
 }
 
@@ -432,7 +432,7 @@ common::Status PlanStore::deleteAllPlans(Purge purge)
 common::Status PlanStore::purgeFreeSpace(const PurgeProgress& progress)
 {
     const QString what = QStringLiteral("整理方案库失败");
-    const auto stopped = [] { return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止")); };
+    const auto stopped = [] { return common::cancelledError(QStringLiteral("操作已停止")); };
     const qint64 pageSize = pragmaValue("PRAGMA page_size");
     const qint64 autoVacuum = pragmaValue("PRAGMA auto_vacuum");
     const auto firstFree = freePages();
@@ -555,7 +555,7 @@ common::Result<qint64> PlanStore::planResultBytes(const QString& id)
 
 common::Status PlanStore::readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes)
 {
-    const auto stopped = [] { return common::makeError(QStringLiteral("stopped"), QStringLiteral("读取方案已停止")); };
+    const auto stopped = [] { return common::cancelledError(QStringLiteral("读取方案已停止")); };
     ResultBlob blob(m_db.handle(), parseId(id));
     if (!blob.isOpen()) {
         const auto text = planResult(id);
@@ -627,7 +627,7 @@ common::Result<int> PlanStore::countMissingBets()
     int counted = 0;
     for (const qint64 id : ids) {
         if (stopRequested())
-            return common::makeError(QStringLiteral("stopped"), QStringLiteral("操作已停止"));
+            return common::cancelledError(QStringLiteral("操作已停止"));
         if (storedBetCount(id))
             continue;
         const auto bets = planBetCount(QString::number(id));
@@ -655,7 +655,7 @@ common::Result<PlanStore::ResultHead> PlanStore::planResultHead(const QString& i
         },
         static_cast<qsizetype>(qMin<qint64>(qMax<qint64>(limit, 1), 1024 * 1024)));
     // Stopping once the head is full is the point; any other failure is the reader's.
-    if (!read && read.error().code != QStringLiteral("stopped"))
+    if (!read && !common::isCancelled(read.error()))
         return read.error();
     head.complete = bytes.size() >= head.totalBytes;
     if (!head.complete) {

@@ -68,7 +68,7 @@ public:
     static constexpr int WINDOW_BUSY_TIMEOUT_MS = 50;
 
     /// `stop` is asked now and then while a statement runs or waits for another connection's lock; true ends
-    /// it with the error "stopped" (a write is rolled back). Lets a delete of a large plan end at once when
+    /// it with the error "cancelled" (a write is rolled back). Lets a delete of a large plan end at once when
     /// the program closes.
     void setStopCheck(std::function<bool()> stop);
     int busyTimeoutMs() const { return m_busyTimeoutMs; }
@@ -130,7 +130,7 @@ public:
     /// transaction of its own, asking the stop check between steps: stopped (or killed) part way, the file
     /// is whole and the next purge goes on from there. Only free pages move, so no plan changes. A file made
     /// without incremental auto-vacuum, or with pages smaller than 64 KB, is rebuilt into that form when
-    /// what it holds is small (then the rebuild is quick). Errors: "stopped", "busy" and the like; nothing
+    /// what it holds is small (then the rebuild is quick). Errors: "cancelled", "busy" and the like; nothing
     /// is lost by any of them.
     common::Status purgeFreeSpace(const PurgeProgress& progress = {});
     /// Pages of the file that are free (held by deleted plans and not yet given back).
@@ -148,7 +148,7 @@ public:
     common::Result<qint64> planResultBytes(const QString& id);
     /// Hands the presult of the plan with this id to `read` in pieces of at most `chunkBytes` UTF-8 bytes,
     /// in order, without holding the whole text (a plan can hold hundreds of MB). Stops when `read` answers
-    /// false, which is the error "stopped"; "not-found" when no single row matches.
+    /// false, which is the error "cancelled"; "not-found" when no single row matches.
     using ChunkReader = std::function<bool(const char* data, qsizetype size)>;
     common::Status readPlanResult(const QString& id, const ChunkReader& read, qsizetype chunkBytes = 1024 * 1024);
 
@@ -190,7 +190,7 @@ private:
     /// Runs one prepared write in a transaction of its own, rolled back when it fails; `what` names it in
     /// the error.
     common::Status runWrite(common::SqliteStatement statement, const QString& what);
-    /// A failure caused by the stop check is the error "stopped".
+    /// A failure caused by the stop check is the error "cancelled".
     common::Status stoppedOr(common::Status status) const;
     /// The stop check answers true.
     bool stopRequested() const;

@@ -13,8 +13,8 @@ QString planStoreFailureText(const common::Error& error, const QString& failedTe
 void logStoreFailure(const common::Error& error)
 {
     static const QStringList notFailures = {QStringLiteral("missing"), QStringLiteral("empty-table"),
-                                            QStringLiteral("not-found"), QStringLiteral("stopped")};
-    if (notFailures.contains(error.code))
+                                            QStringLiteral("not-found")};
+    if (notFailures.contains(error.code) || common::isCancelled(error))
         return;
     qWarning("Store failure (%s): %s", qUtf8Printable(error.code), qUtf8Printable(error.message));
 }

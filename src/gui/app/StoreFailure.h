@@ -18,7 +18,7 @@ QString planStoreFailureText(const common::Error& error, const QString& failedTe
 
 /// Writes a store failure to the log (stderr, qWarning): its code and message, which carries SQLite's
 /// reason. What is merely absent ("missing", "empty-table", "not-found") and work stopped on purpose
-/// ("stopped") are states the window shows, not failures, and are not logged.
+/// ("cancelled") are states the window shows, not failures, and are not logged.
 void logStoreFailure(const common::Error& error);
 
 /// Logs the failure of `status`, if any (see logStoreFailure), and gives back whether it succeeded.

@@ -384,7 +384,7 @@ void AnalysisPage::startBacktest()
                 const auto bytes = store.planResultBytes(QString::number(planId));
                 total = bytes && *bytes > 0 ? static_cast<quint64>(*bytes) : 1;
                 const auto fed = store.readPlanResult(QString::number(planId), feed);
-                if (!fed && fed.error().code != QStringLiteral("stopped"))
+                if (!fed && !common::isCancelled(fed.error()))
                     checkStore(fed);
             } else {
                 total = std::max<quint64>(static_cast<quint64>(listed.utf8Size()), 1);

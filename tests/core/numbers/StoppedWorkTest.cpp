@@ -49,7 +49,7 @@ TEST(StoppedWork, SaveStoppedPartWayStoresNothing)
         StopAfter stop(after);
         EXPECT_EQ(codeOf(numbers::insertPlanWithBets(store, {0, u"针对2026097期预测方案"_s, {}, u"2026097"_s, 3, {}},
                                                      bets, stop.control())),
-                  u"stopped");
+                  u"cancelled");
         EXPECT_EQ(stop.reports, after) << "stopped at once";
     }
     const auto rows = valueOf(store.planRows());

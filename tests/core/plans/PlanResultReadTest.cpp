@@ -70,7 +70,7 @@ TEST(PlanStore, ReadsResultsPieceByPieceWhicheverWayTheyWereStored)
         // A reader that stops is told so, on either form.
         const auto stopped = store.readPlanResult(
             id, [](const char*, qsizetype) { return false; }, 7);
-        EXPECT_EQ(codeOf(stopped), u"stopped");
+        EXPECT_EQ(codeOf(stopped), u"cancelled");
     }
     EXPECT_EQ(valueOf(store.planResultBytes(emptyId)), 0);
     QString code;

@@ -222,7 +222,7 @@ TEST(PlanStore, ADeletedPlanIsGoneAtOnceAndAStoppedPurgeIsFinishedByTheNext)
             EXPECT_LT(done, total);
             stop = true;
         });
-        EXPECT_EQ(codeOf(purged), u"stopped"_s);
+        EXPECT_EQ(codeOf(purged), u"cancelled"_s);
         EXPECT_EQ(steps, 1);
         freeAfterStop = valueOf(store.freePages());
         EXPECT_GT(freeAfterStop, 0);
@@ -262,7 +262,7 @@ TEST(PlanStore, AStopEndsTheWaitForAnotherProgramsLock)
     // not ask would last the whole busy timeout (15 s) and end "busy".
     auto asked = std::make_shared<int>(0);
     store.setStopCheck([asked] { return ++*asked > 3; });
-    EXPECT_EQ(codeOf(store.deletePlan(QString::number(store.lastInsertId()))), u"stopped"_s);
+    EXPECT_EQ(codeOf(store.deletePlan(QString::number(store.lastInsertId()))), u"cancelled"_s);
     ASSERT_TRUE(other.exec("ROLLBACK"));
     store.setStopCheck([] { return false; });
     EXPECT_EQ(valueOf(store.planRows()).size(), 1) << "a stopped delete deletes nothing";
