@@ -85,17 +85,27 @@ TEST(TrendModel, CellValuesAndRoles)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+namespace {
+
+/// The main window at 1366x768 with 走势分析 open on its 走势图 tab.
+gui::TrendPage* openTrendTab(testsupport::MainWindowFixture& f)
+{
+    f.window->resize(1366, 768);
+    f.window->show();
+    QTest::mouseClick(f.find<QAbstractButton>(u"s_zsfxButton"_s), Qt::LeftButton);
+    f.window->analysisPage()->tabBar()->setCurrentIndex(1);
+    return f.window->analysisPage()->trendPage();
+}
+
+} // namespace
+
 TEST(TrendPage, TabShowsTheNewestDrawsSavesThePictureAndSaysWhereItEnds)
 {
     testsupport::MainWindowFixture f;
     f.window->setFeaturesEnabled(true);
     testsupport::writeDrawDatabase(f.root.paths, testsupport::realDraws());
-    f.window->resize(1366, 768);
-    f.window->show();
-    QTest::mouseClick(f.find<QAbstractButton>(u"s_zsfxButton"_s), Qt::LeftButton);
+    gui::TrendPage* trend = openTrendTab(f);
     auto* page = f.window->analysisPage();
-    page->tabBar()->setCurrentIndex(1);
-    gui::TrendPage* trend = page->trendPage();
     ASSERT_TRUE(trend->isVisible());
     EXPECT_FALSE(page->betList()->isVisible());
 
@@ -136,12 +146,8 @@ TEST(TrendPage, DrawsArrivingWhileItIsOpenShowUpOnTheNewestDraw)
     const auto& all = testsupport::realDraws();
     testsupport::writeDrawDatabase(f.root.paths, all.mid(0, all.size() - 1));
     f.window->setFeaturesEnabled(true);
-    f.window->resize(1366, 768);
-    f.window->show();
-    QTest::mouseClick(f.find<QAbstractButton>(u"s_zsfxButton"_s), Qt::LeftButton);
+    gui::TrendPage* trend = openTrendTab(f);
     auto* page = f.window->analysisPage();
-    page->tabBar()->setCurrentIndex(1);
-    gui::TrendPage* trend = page->trendPage();
     ASSERT_EQ(trend->model()->index(29, 0).data().toString(), u"2026095"_s);
     // 2026096 was drawn the evening before the fixed clock: the history is behind, in red.
     EXPECT_TRUE(trend->endsAtLabel()->text().contains(u"落后1期"_s)) << trend->endsAtLabel()->text().toStdString();
