@@ -177,19 +177,6 @@ TEST(PlanStore, DeletingPlansGivesTheSpaceBack)
     }
 }
 
-namespace {
-
-QString integrityOf(const QString& file)
-{
-    common::SqliteDb db;
-    if (!db.open(file, common::SqliteDb::Mode::ReadOnly))
-        return db.lastError();
-    auto check = db.prepare("PRAGMA integrity_check");
-    return check.next() ? check.columnText(0) : db.lastError();
-}
-
-} // namespace
-
 TEST(PlanStore, ADeletedPlanIsGoneAtOnceAndAStoppedPurgeIsFinishedByTheNext)
 {
     testsupport::TempDataRoot root;
@@ -229,7 +216,7 @@ TEST(PlanStore, ADeletedPlanIsGoneAtOnceAndAStoppedPurgeIsFinishedByTheNext)
         EXPECT_LT(freeAfterStop, freeAfterDelete);
     }
     // The next start: the half-purged plan shows nowhere, the other is whole, the file too.
-    EXPECT_EQ(integrityOf(root.paths.planDir + u"plan.db"_s), u"ok"_s);
+    EXPECT_EQ(testsupport::integrityOf(root.paths.planDir + u"plan.db"_s), u"ok"_s);
     PlanStore store(root.paths, now);
     const auto rows = valueOf(store.planRows());
     ASSERT_EQ(rows.size(), 1);
