@@ -317,6 +317,11 @@ int main(int argc, char** argv)
     // --affine A: the same with the group of the maps x -> x + 1 and x -> A x modulo the largest prime P <= V
     // (the reds from P on stay put); A = 1 gives the cyclic group of order P, a larger order of A a larger group.
     int affine = 0;
+    // --target N: anneal at N bets at once (from the stored wheel cut down to N) instead of one bet fewer at a
+    // time, then go on shrinking from what it found; --hot and --cold set that annealing's temperatures and
+    // --round its moves per round (0: from the number of cases).
+    std::size_t target = 0;
+    AnnealSchedule schedule;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--file"))
@@ -331,6 +336,14 @@ int main(int argc, char** argv)
             cycles = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--affine"))
             affine = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--target"))
+            target = args[i + 1].toULongLong();
+        else if (args[i] == QLatin1String("--hot"))
+            schedule.hot = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--cold"))
+            schedule.cold = args[i + 1].toDouble();
+        else if (args[i] == QLatin1String("--round"))
+            schedule.roundMoves = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--seed"))
             seed = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--report"))
@@ -438,8 +451,20 @@ int main(int argc, char** argv)
                         start = orbits;
                 }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
-                const WheelBets best =
-                    search.shrink(start, seed * 100000u + 1000u * v + 10u * m + t, secondsFromNow(seconds));
+                const auto until = secondsFromNow(seconds);
+                if (target > 0 && target < start.size()) {
+                    const WheelBets found =
+                        search.anneal(target, start, seed * 100000u + 1000u * v + 10u * m + t + 1, until,
+                                      common::TaskControl().withNote([](const QString& text) {
+                                          std::fprintf(stderr, "  %s\n", qPrintable(text));
+                                      }),
+                                      schedule);
+                    std::fprintf(stderr, "  annealing at %zu: %s\n", target,
+                                 found.empty() ? "not found" : (WheelProver::proves(kind, found) ? "found" : "fails"));
+                    if (!found.empty() && WheelProver::proves(kind, found))
+                        start = found;
+                }
+                const WheelBets best = search.shrink(start, seed * 100000u + 1000u * v + 10u * m + t, until);
                 if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;

@@ -154,37 +154,42 @@ struct AnnealState
 
 } // namespace
 
-WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
-                              const common::TaskControl& control) const
+/// The annealing shared by shrink() and anneal(): the state of a fixed number of blocks and the move that
+/// changes one point of one block.
+class CoverSearch::Annealer
 {
-    const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
-    if (start.size() <= 1)
-        return start;
-    std::mt19937_64 rng(seed);
-    AnnealState st;
-    st.count.assign(m_caseCount, 0);
-    st.position.assign(m_caseCount, -1);
-    st.caseMask.assign(m_caseCount, 0);
-    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { st.caseMask[rank(s)] = s; });
-    st.blocks = start;
-    for (const std::uint32_t b : st.blocks)
-        forEachCovered(b, [&](std::uint32_t s) { ++st.count[rank(s)]; });
-    for (std::uint32_t r = 0; r < m_caseCount; ++r) {
-        if (st.count[r] == 0) {
-            st.position[r] = static_cast<std::int32_t>(st.uncovered.size());
-            st.uncovered.push_back(r);
+public:
+    Annealer(const CoverSearch& search, const WheelBets& blocks, std::uint64_t seed) : m_search(search), m_rng(seed)
+    {
+        st.count.assign(search.m_caseCount, 0);
+        st.position.assign(search.m_caseCount, -1);
+        st.caseMask.assign(search.m_caseCount, 0);
+        forEachSubset(search.m_all, search.m_drawn, [&](std::uint32_t s) { st.caseMask[search.rank(s)] = s; });
+        st.blocks = blocks;
+        for (const std::uint32_t b : st.blocks)
+            search.forEachCovered(b, [&](std::uint32_t s) { ++st.count[search.rank(s)]; });
+        for (std::uint32_t r = 0; r < search.m_caseCount; ++r) {
+            if (st.count[r] == 0) {
+                st.position[r] = static_cast<std::int32_t>(st.uncovered.size());
+                st.uncovered.push_back(r);
+            }
         }
     }
-    if (!st.uncovered.empty())
-        return start; // not a covering: nothing to shrink
 
-    WheelBets best = start;
-    const auto removeWeakestBlock = [&] {
+    bool solved() const { return st.uncovered.empty(); }
+    std::size_t uncoveredCount() const { return st.uncovered.size(); }
+    const WheelBets& blocks() const { return st.blocks; }
+    std::mt19937_64& rng() { return m_rng; }
+
+    /// Removes the block that alone covers the fewest cases.
+    void removeWeakestBlock()
+    {
         std::size_t weakest = 0;
         std::size_t fewest = SIZE_MAX;
         for (std::size_t i = 0; i < st.blocks.size(); ++i) {
             std::size_t unique = 0;
-            forEachCovered(st.blocks[i], [&](std::uint32_t s) { unique += st.count[rank(s)] == 1 ? 1 : 0; });
+            m_search.forEachCovered(st.blocks[i],
+                                    [&](std::uint32_t s) { unique += st.count[m_search.rank(s)] == 1 ? 1 : 0; });
             if (unique < fewest) {
                 fewest = unique;
                 weakest = i;
@@ -193,80 +198,128 @@ WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, Clock:
         const std::uint32_t b = st.blocks[weakest];
         st.blocks[weakest] = st.blocks.back();
         st.blocks.pop_back();
-        forEachCovered(b, [&](std::uint32_t s) { st.uncover(rank(s)); });
-    };
-    removeWeakestBlock();
+        m_search.forEachCovered(b, [&](std::uint32_t s) { st.uncover(m_search.rank(s)); });
+    }
 
-    std::vector<std::uint32_t> rest;
-    std::vector<std::uint32_t> pool;
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const auto pickBit = [&](std::uint32_t mask) {
-        const int n = std::popcount(mask);
-        int k = static_cast<int>(rng() % static_cast<std::uint64_t>(n));
+    /// Adds a block holding `held` points of a random uncovered case.
+    void addBlockForUncovered()
+    {
+        const std::uint32_t target = st.caseMask[st.uncovered[m_rng() % st.uncovered.size()]];
+        std::uint32_t block = 0;
+        for (std::uint32_t from = target; std::popcount(block) < std::min(m_search.m_held, m_search.m_blockSize);)
+            block |= pickBit(from & ~block);
+        while (std::popcount(block) < m_search.m_blockSize)
+            block |= pickBit(m_search.m_all & ~block);
+        st.blocks.push_back(block);
+        m_search.forEachCovered(block, [&](std::uint32_t s) { st.cover(m_search.rank(s)); });
+    }
+
+    /// One move at temperature `temp`: a random uncovered case, a block sharing held - 1 points with it (any
+    /// block when there is none), one of the block's points outside the case swapped for one of the case's
+    /// points outside the block. Kept when it leaves no more cases uncovered, else with probability
+    /// exp(-worse / temp).
+    void move(double temp)
+    {
+        const int held = m_search.m_held;
+        const std::uint32_t target = st.caseMask[st.uncovered[m_rng() % st.uncovered.size()]];
+        // Among many blocks, random picks find one sharing held - 1 points sooner than a scan (and any
+        // such block is as likely as any other); the scan settles the rest.
+        std::size_t chosen = SIZE_MAX;
+        if (st.blocks.size() > 64) {
+            for (int tries = 0; tries < 256 && chosen == SIZE_MAX; ++tries) {
+                const std::size_t i = m_rng() % st.blocks.size();
+                if (std::popcount(st.blocks[i] & target) == held - 1)
+                    chosen = i;
+            }
+        }
+        if (chosen == SIZE_MAX) {
+            std::uint32_t seen = 0;
+            for (std::size_t i = 0; i < st.blocks.size(); ++i) {
+                if (std::popcount(st.blocks[i] & target) == held - 1 && m_rng() % ++seen == 0)
+                    chosen = i;
+            }
+        }
+        if (chosen == SIZE_MAX)
+            chosen = m_rng() % st.blocks.size();
+        const std::uint32_t block = st.blocks[chosen];
+        if ((target & ~block) == 0 || (block & ~target) == 0)
+            return;
+        const std::uint32_t x = pickBit(block & ~target);
+        const std::uint32_t y = pickBit(target & ~block);
+
+        // Cases that change: those holding exactly held - 1 of the block's other points, drawn - held points
+        // from outside both, and x (lose the block) or y (gain it).
+        m_rest.clear();
+        m_pool.clear();
+        forEachSubset(m_search.m_all & ~block & ~y, m_search.m_drawn - held,
+                      [&](std::uint32_t c) { m_pool.push_back(c); });
+        forEachSubset(block & ~x, held - 1, [&](std::uint32_t a) {
+            for (const std::uint32_t c : m_pool)
+                m_rest.push_back(a | c);
+        });
+        long delta = 0;
+        for (const std::uint32_t r : m_rest) {
+            delta += st.count[m_search.rank(r | x)] == 1 ? 1 : 0;
+            delta -= st.count[m_search.rank(r | y)] == 0 ? 1 : 0;
+        }
+        if (delta > 0 && m_unit(m_rng) >= std::exp(-static_cast<double>(delta) / temp))
+            return;
+        for (const std::uint32_t r : m_rest) {
+            st.uncover(m_search.rank(r | x));
+            st.cover(m_search.rank(r | y));
+        }
+        st.blocks[chosen] = (block & ~x) | y;
+    }
+
+private:
+    std::uint32_t pickBit(std::uint32_t mask)
+    {
+        int k = static_cast<int>(m_rng() % static_cast<std::uint64_t>(std::popcount(mask)));
         while (k-- > 0)
             mask &= mask - 1;
         return mask & (~mask + 1u);
-    };
+    }
 
+    const CoverSearch& m_search;
+    AnnealState st;
+    std::mt19937_64 m_rng;
+    std::uniform_real_distribution<double> m_unit{0.0, 1.0};
+    std::vector<std::uint32_t> m_rest;
+    std::vector<std::uint32_t> m_pool;
+};
+
+WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
+                              const common::TaskControl& control) const
+{
+    const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
+    if (start.size() <= 1)
+        return start;
+    Annealer annealer(*this, start, seed);
+    if (!annealer.solved())
+        return start; // not a covering: nothing to shrink
+
+    WheelBets best = start;
+    annealer.removeWeakestBlock();
     const std::uint64_t baseMoves = 20'000 + 20 * m_caseCount;
     std::uint64_t movesPerAttempt = baseMoves;
     std::uint64_t sincePoll = 0;
     for (;;) {
         // One annealing run at this size: the temperature falls geometrically from 1 to 0.02.
-        bool solved = st.uncovered.empty();
-        const double startTemp = 1.0;
-        const double cooling = std::pow(0.02 / startTemp, 1.0 / static_cast<double>(movesPerAttempt));
-        double temp = startTemp;
-        for (std::uint64_t move = 0; move < movesPerAttempt && !solved; ++move, temp *= cooling) {
+        const double cooling = std::pow(0.02, 1.0 / static_cast<double>(movesPerAttempt));
+        double temp = 1.0;
+        for (std::uint64_t move = 0; move < movesPerAttempt && !annealer.solved(); ++move, temp *= cooling) {
             if (++sincePoll >= 2048) {
                 sincePoll = 0;
                 if (stop())
                     return best;
             }
-            const std::uint32_t target = st.caseMask[st.uncovered[rng() % st.uncovered.size()]];
-            // A block sharing held - 1 points with the case, chosen at random; any block when there is none.
-            std::size_t chosen = SIZE_MAX;
-            std::uint32_t seen = 0;
-            for (std::size_t i = 0; i < st.blocks.size(); ++i) {
-                if (std::popcount(st.blocks[i] & target) == m_held - 1 && rng() % ++seen == 0)
-                    chosen = i;
-            }
-            if (chosen == SIZE_MAX)
-                chosen = rng() % st.blocks.size();
-            const std::uint32_t block = st.blocks[chosen];
-            if ((target & ~block) == 0 || (block & ~target) == 0)
-                continue;
-            const std::uint32_t x = pickBit(block & ~target);
-            const std::uint32_t y = pickBit(target & ~block);
-
-            // Cases that change: those holding exactly held - 1 of the block's other points, held - drawn
-            // points from outside both, and x (lose the block) or y (gain it).
-            rest.clear();
-            pool.clear();
-            forEachSubset(m_all & ~block & ~y, m_drawn - m_held, [&](std::uint32_t c) { pool.push_back(c); });
-            forEachSubset(block & ~x, m_held - 1, [&](std::uint32_t a) {
-                for (const std::uint32_t c : pool)
-                    rest.push_back(a | c);
-            });
-            long delta = 0;
-            for (const std::uint32_t r : rest) {
-                delta += st.count[rank(r | x)] == 1 ? 1 : 0;
-                delta -= st.count[rank(r | y)] == 0 ? 1 : 0;
-            }
-            if (delta > 0 && unit(rng) >= std::exp(-static_cast<double>(delta) / temp))
-                continue;
-            for (const std::uint32_t r : rest) {
-                st.uncover(rank(r | x));
-                st.cover(rank(r | y));
-            }
-            st.blocks[chosen] = (block & ~x) | y;
-            solved = st.uncovered.empty();
+            annealer.move(temp);
         }
-        if (solved) {
-            best = st.blocks;
-            if (st.blocks.size() <= 1)
+        if (annealer.solved()) {
+            best = annealer.blocks();
+            if (best.size() <= 1)
                 return best;
-            removeWeakestBlock();
+            annealer.removeWeakestBlock();
             movesPerAttempt = baseMoves;
         } else {
             movesPerAttempt = std::min<std::uint64_t>(movesPerAttempt * 2, 64 * baseMoves);
@@ -274,6 +327,36 @@ WheelBets CoverSearch::shrink(const WheelBets& start, std::uint64_t seed, Clock:
         if (stop())
             return best;
     }
+}
+
+WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uint64_t seed, Clock::time_point until,
+                              const common::TaskControl& control, const AnnealSchedule& schedule) const
+{
+    const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
+    if (size == 0)
+        return {};
+    Annealer annealer(*this, start, seed);
+    while (annealer.blocks().size() > size)
+        annealer.removeWeakestBlock();
+    while (annealer.blocks().size() < size && !annealer.solved())
+        annealer.addBlockForUncovered();
+    const std::uint64_t roundMoves = schedule.roundMoves != 0 ? schedule.roundMoves : 20'000 + 200 * m_caseCount;
+    const double cooling = std::pow(schedule.cold / schedule.hot, 1.0 / static_cast<double>(roundMoves));
+    std::uint64_t sincePoll = 0;
+    while (!annealer.solved()) {
+        // Rounds of falling temperature, each from where the last one left the blocks.
+        double temp = schedule.hot;
+        for (std::uint64_t move = 0; move < roundMoves && !annealer.solved(); ++move, temp *= cooling) {
+            if (++sincePoll >= 2048) {
+                sincePoll = 0;
+                if (stop())
+                    return {};
+            }
+            annealer.move(temp);
+        }
+        control.note(QStringLiteral("%1 bets: %2 cases uncovered").arg(size).arg(annealer.uncoveredCount()));
+    }
+    return annealer.blocks();
 }
 
 std::uint32_t mapPoints(const PointMap& map, std::uint32_t set)

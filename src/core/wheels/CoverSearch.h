@@ -19,6 +19,15 @@ std::uint32_t mapPoints(const PointMap& map, std::uint32_t set);
 /// Every element of the group the permutations generate (closure under composition, identity first).
 std::vector<PointMap> generateGroup(const std::vector<PointMap>& generators, int points);
 
+/// How CoverSearch::anneal() heats: rounds of `roundMoves` moves (0: a number that grows with the cases) at a
+/// temperature falling geometrically from `hot` to `cold`.
+struct AnnealSchedule
+{
+    double hot = 0.6;
+    double cold = 0.05;
+    std::uint64_t roundMoves = 0;
+};
+
 /// Builds coverings: lists of `blockSize`-subsets (blocks) of `points` points such that every `drawn`-subset
 /// (a case) shares at least `held` points with some block. Points are bits 0..points-1 (points <= 20).
 ///
@@ -47,6 +56,14 @@ public:
     WheelBets shrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
                      const common::TaskControl& control = {}) const;
 
+    /// A covering of exactly `size` blocks, by the annealing of shrink() at that size alone: from `start` cut
+    /// to `size` (the blocks that alone cover fewest cases go first) or grown to it (blocks for random
+    /// uncovered cases), round after round until no case is left uncovered. Empty when the search ended first.
+    /// Reaching a size far below a known covering at once beats shrink()'s one block at a time on large
+    /// coverings.
+    WheelBets anneal(std::size_t size, const WheelBets& start, std::uint64_t seed, Clock::time_point until,
+                     const common::TaskControl& control = {}, const AnnealSchedule& schedule = {}) const;
+
     /// A covering that is a union of orbits of `group` (every element of the group, identity included; each
     /// maps point i to element[i]): greedy over whole orbits, then the annealing of shrink() with a move
     /// changing a block and with it every block of its orbit. The search space is |group| times smaller,
@@ -66,6 +83,8 @@ public:
     std::size_t caseCount() const { return m_caseCount; }
 
 private:
+    class Annealer;
+
     std::uint32_t rank(std::uint32_t set) const;
     template <typename F> void forEachCovered(std::uint32_t block, F&& f) const;
 

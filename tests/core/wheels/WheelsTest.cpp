@@ -260,6 +260,28 @@ TEST(CoverSearch, SymmetricSearchGivesAProvenWheelMadeOfWholeOrbits)
     EXPECT_TRUE(WheelProver::proves({12, 4, 4}, shrunk));
 }
 
+TEST(CoverSearch, AnnealingAtAFixedSizeReachesSmallerWheelsThanGreedy)
+{
+    // The seed fixes every move, so the result does not depend on the machine; the deadline only guards a hang.
+    const auto soon = CoverSearch::Clock::now() + std::chrono::minutes(10);
+    // Grown from no bets at all: C(8,6,4) = 7, where plain greedy takes 8.
+    const CoverSearch eight(8, 6, 4, 4);
+    ASSERT_EQ(eight.greedy().size(), 8u);
+    const WheelBets seven = eight.anneal(7, {}, 1, soon);
+    EXPECT_EQ(seven.size(), 7u);
+    EXPECT_TRUE(WheelProver::proves({8, 4, 4}, seven));
+    // Cut down from plain greedy: 12 reds 中4保4 at the published 41 at once.
+    const CoverSearch twelve(12, 6, 4, 4);
+    const WheelBets greedy = twelve.greedy();
+    ASSERT_GT(greedy.size(), 41u);
+    const WheelBets cut = twelve.anneal(41, greedy, 1, soon);
+    EXPECT_EQ(cut.size(), 41u);
+    EXPECT_TRUE(WheelProver::proves({12, 4, 4}, cut));
+    // Below the lower bound (36) no covering exists: only the stop ends the search, with nothing.
+    EXPECT_TRUE(twelve.anneal(30, greedy, 1, CoverSearch::Clock::time_point::max(), stopped()).empty());
+    EXPECT_TRUE(twelve.anneal(30, greedy, 1, CoverSearch::Clock::now()).empty());
+}
+
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
 {
     for (const WheelKind kind : {WheelKind{9, 6, 4}, WheelKind{11, 5, 4}, WheelKind{14, 4, 3}, WheelKind{15, 6, 5}}) {
