@@ -231,7 +231,10 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
         const auto noWheelWithin = [&](std::uint64_t bets) {
             if (bets < bound)
                 return false;
-            const auto found = search.coversWithin(static_cast<int>(bets), secondsFromNow(seconds));
+            // Up to five bets the search over how the bets meet is far faster.
+            const auto found = bets <= 4
+                                   ? search.fewBlocksCover(static_cast<int>(bets), nullptr, secondsFromNow(seconds))
+                                   : search.coversWithin(static_cast<int>(bets), secondsFromNow(seconds));
             if (found && !*found)
                 bound = bets + 1;
             return found && !*found;

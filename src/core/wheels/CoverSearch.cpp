@@ -1,6 +1,7 @@
 #include "core/wheels/CoverSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <queue>
@@ -628,6 +629,88 @@ std::optional<bool> CoverSearch::coversWithin(int blocks, Clock::time_point unti
     if (stopped)
         return std::nullopt;
     return found;
+}
+
+std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Clock::time_point until,
+                                                const common::TaskControl& control) const
+{
+    if (blocks < 1 || blocks > 5)
+        return std::nullopt;
+    const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
+    // size[r]: how many points lie in exactly the blocks of the bit set r (r = 0: in none of them).
+    std::array<int, 32> size{};
+    size[0] = m_points - m_blockSize;
+    size[1] = m_blockSize;
+    std::uint64_t layouts = 0;
+    bool stopped = false;
+
+    // Whether `drawn` points can be taken from the regions so that each block holds fewer than `held`.
+    const auto escapes = [&](int regions) {
+        std::array<int, 5> held{};
+        const std::function<bool(int, int)> take = [&](int r, int left) -> bool {
+            if (left == 0)
+                return true;
+            if (r == regions)
+                return false;
+            for (int n = std::min(left, size[static_cast<std::size_t>(r)]); n >= 0; --n) {
+                bool fits = true;
+                for (int i = 0; i < blocks; ++i)
+                    fits = fits && (!(r >> i & 1) || held[static_cast<std::size_t>(i)] + n < m_held);
+                if (!fits)
+                    continue;
+                for (int i = 0; i < blocks; ++i)
+                    held[static_cast<std::size_t>(i)] += (r >> i & 1) ? n : 0;
+                const bool ok = take(r + 1, left - n);
+                for (int i = 0; i < blocks; ++i)
+                    held[static_cast<std::size_t>(i)] -= (r >> i & 1) ? n : 0;
+                if (ok)
+                    return true;
+            }
+            return false;
+        };
+        return take(0, m_drawn);
+    };
+
+    // Adds block j: `left` of its points still to take, from region r onwards (the regions of blocks 0..j-1).
+    const std::function<bool(int, int, int)> place = [&](int j, int r, int left) -> bool {
+        if (stopped || ((layouts++ & 4095) == 0 && stop())) {
+            stopped = true;
+            return false;
+        }
+        if (r == (1 << j)) {
+            if (left != 0)
+                return false;
+            if (j + 1 < blocks)
+                return place(j + 1, 0, m_blockSize);
+            return !escapes(1 << blocks);
+        }
+        const auto from = static_cast<std::size_t>(r);
+        const auto into = static_cast<std::size_t>(r | (1 << j));
+        for (int n = std::min(left, size[from]); n >= 0; --n) {
+            size[from] -= n;
+            size[into] = n;
+            const bool covers = place(j, r + 1, left - n);
+            if (covers)
+                return true; // the layout stays in `size`
+            size[into] = 0;
+            size[from] += n;
+        }
+        return false;
+    };
+    const bool covers = blocks == 1 ? !escapes(2) : place(1, 0, m_blockSize);
+    if (stopped)
+        return std::nullopt;
+    if (covers && found) {
+        // Points in region order; block i is every region holding bit i.
+        found->assign(static_cast<std::size_t>(blocks), 0);
+        int point = 0;
+        for (std::size_t r = 0; r < (std::size_t{1} << blocks); ++r)
+            for (int n = 0; n < size[r]; ++n, ++point)
+                for (int i = 0; i < blocks; ++i)
+                    if (r >> i & 1)
+                        (*found)[static_cast<std::size_t>(i)] |= 1u << point;
+    }
+    return covers;
 }
 
 } // namespace wheels

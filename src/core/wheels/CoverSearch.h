@@ -79,6 +79,16 @@ public:
     std::optional<bool> coversWithin(int blocks, Clock::time_point until = Clock::time_point::max(),
                                      const common::TaskControl& control = {}) const;
 
+    /// Whether a covering of at most `blocks` blocks (at most 5) exists, by an exhaustive search over how the
+    /// blocks meet: the first block is any, each further block is given by how many points it takes from each
+    /// region the blocks before it cut the points into (which points does not matter), and each such layout is
+    /// a covering unless some case meets every block in fewer than `held` points. Far faster than
+    /// coversWithin() where one block covers many cases (the lotto designs). When one exists and `found` is
+    /// given, it receives one. nullopt when the search ended before the answer.
+    std::optional<bool> fewBlocksCover(int blocks, WheelBets* found = nullptr,
+                                       Clock::time_point until = Clock::time_point::max(),
+                                       const common::TaskControl& control = {}) const;
+
     /// Number of cases, C(points, drawn).
     std::size_t caseCount() const { return m_caseCount; }
 

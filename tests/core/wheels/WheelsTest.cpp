@@ -220,6 +220,12 @@ TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
                     }
                 }
                 EXPECT_EQ(search.coversWithin(size), std::optional<bool>(exists)) << size;
+                WheelBets found;
+                EXPECT_EQ(search.fewBlocksCover(size, &found), std::optional<bool>(exists)) << size;
+                if (exists) {
+                    EXPECT_EQ(found.size(), static_cast<std::size_t>(size));
+                    EXPECT_TRUE(WheelProver::proves(kind, found)) << size;
+                }
             }
         }
     }
@@ -227,6 +233,15 @@ TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
     EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(6), std::optional<bool>(false));
     EXPECT_EQ(CoverSearch(8, 6, 4, 4).coversWithin(7), std::optional<bool>(true));
     EXPECT_EQ(CoverSearch(8, 6, 5, 5).coversWithin(11), std::optional<bool>(false));
+    // Lotto designs on more reds, where the search over how the bets meet settles what the block search
+    // cannot: 中6保4 on 10 reds and 中6保3 on 15 reds take 3 and 4 bets, and no fewer.
+    EXPECT_EQ(CoverSearch(10, 6, 6, 4).fewBlocksCover(2), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(10, 6, 6, 4).fewBlocksCover(3), std::optional<bool>(true));
+    EXPECT_EQ(CoverSearch(15, 6, 6, 3).fewBlocksCover(3), std::optional<bool>(false));
+    WheelBets fifteen;
+    EXPECT_EQ(CoverSearch(15, 6, 6, 3).fewBlocksCover(4, &fifteen), std::optional<bool>(true));
+    EXPECT_TRUE(WheelProver::proves({15, 6, 3}, fifteen));
+    EXPECT_EQ(CoverSearch(15, 6, 6, 3).fewBlocksCover(4, nullptr, CoverSearch::Clock::now()), std::nullopt);
     // A search that is stopped, or out of time, has no answer.
     EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, CoverSearch::Clock::time_point::max(), stopped()),
               std::nullopt);
