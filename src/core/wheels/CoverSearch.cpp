@@ -347,6 +347,7 @@ WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uin
     while (!annealer.solved()) {
         // Rounds of falling temperature, each from where the last one left the blocks.
         double temp = schedule.hot;
+        std::size_t fewest = annealer.uncoveredCount();
         for (std::uint64_t move = 0; move < roundMoves && !annealer.solved(); ++move, temp *= cooling) {
             if (++sincePoll >= 2048) {
                 sincePoll = 0;
@@ -354,8 +355,12 @@ WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uin
                     return {};
             }
             annealer.move(temp);
+            fewest = std::min(fewest, annealer.uncoveredCount());
         }
-        control.note(QStringLiteral("%1 bets: %2 cases uncovered").arg(size).arg(annealer.uncoveredCount()));
+        control.note(QStringLiteral("%1 bets: %2 cases uncovered (fewest %3)")
+                         .arg(size)
+                         .arg(annealer.uncoveredCount())
+                         .arg(fewest));
     }
     return annealer.blocks();
 }
@@ -671,22 +676,37 @@ std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Cl
         return take(0, m_drawn);
     };
 
+    // Blocks 0 and 1 are taken to be a pair that meets most (no two blocks share more points), and blocks 2
+    // onwards in falling order of how much they meet block 0: every covering has such an order.
+    // meet[j][i]: points block j has taken so far from the regions inside block i.
+    std::array<std::array<int, 5>, 5> meet{};
     // Adds block j: `left` of its points still to take, from region r onwards (the regions of blocks 0..j-1).
     const std::function<bool(int, int, int)> place = [&](int j, int r, int left) -> bool {
         if (stopped || ((layouts++ & 4095) == 0 && stop())) {
             stopped = true;
             return false;
         }
+        auto& meets = meet[static_cast<std::size_t>(j)];
         if (r == (1 << j)) {
-            if (left != 0)
+            if (left != 0 || (j >= 3 && meets[0] > meet[static_cast<std::size_t>(j) - 1][0]))
                 return false;
-            if (j + 1 < blocks)
+            if (j + 1 < blocks) {
+                meet[static_cast<std::size_t>(j) + 1] = {};
                 return place(j + 1, 0, m_blockSize);
+            }
             return !escapes(1 << blocks);
         }
+        const int most = j >= 2 ? meet[1][0] : m_blockSize;
         const auto from = static_cast<std::size_t>(r);
         const auto into = static_cast<std::size_t>(r | (1 << j));
         for (int n = std::min(left, size[from]); n >= 0; --n) {
+            bool fits = true;
+            for (int i = 0; i < j; ++i)
+                fits = fits && (!(r >> i & 1) || meets[static_cast<std::size_t>(i)] + n <= most);
+            if (!fits)
+                continue;
+            for (int i = 0; i < j; ++i)
+                meets[static_cast<std::size_t>(i)] += (r >> i & 1) ? n : 0;
             size[from] -= n;
             size[into] = n;
             const bool covers = place(j, r + 1, left - n);
@@ -694,6 +714,8 @@ std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Cl
                 return true; // the layout stays in `size`
             size[into] = 0;
             size[from] += n;
+            for (int i = 0; i < j; ++i)
+                meets[static_cast<std::size_t>(i)] -= (r >> i & 1) ? n : 0;
         }
         return false;
     };
