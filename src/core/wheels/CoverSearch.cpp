@@ -341,11 +341,13 @@ WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uin
         annealer.removeWeakestBlock();
     while (annealer.blocks().size() < size && !annealer.solved())
         annealer.addBlockForUncovered();
-    const std::uint64_t roundMoves = schedule.roundMoves != 0 ? schedule.roundMoves : 20'000 + 200 * m_caseCount;
-    const double cooling = std::pow(schedule.cold / schedule.hot, 1.0 / static_cast<double>(roundMoves));
+    const std::uint64_t firstRound = schedule.roundMoves != 0 ? schedule.roundMoves : 20'000 + 200 * m_caseCount;
+    std::uint64_t roundMoves = firstRound;
     std::uint64_t sincePoll = 0;
     while (!annealer.solved()) {
         // Rounds of falling temperature, each from where the last one left the blocks.
+        // Each round cools more slowly than the one before, up to 16 times the first.
+        const double cooling = std::pow(schedule.cold / schedule.hot, 1.0 / static_cast<double>(roundMoves));
         double temp = schedule.hot;
         std::size_t fewest = annealer.uncoveredCount();
         for (std::uint64_t move = 0; move < roundMoves && !annealer.solved(); ++move, temp *= cooling) {
@@ -361,6 +363,7 @@ WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uin
                          .arg(size)
                          .arg(annealer.uncoveredCount())
                          .arg(fewest));
+        roundMoves = std::min(roundMoves * 2, 16 * firstRound);
     }
     return annealer.blocks();
 }

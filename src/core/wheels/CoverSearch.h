@@ -19,8 +19,9 @@ std::uint32_t mapPoints(const PointMap& map, std::uint32_t set);
 /// Every element of the group the permutations generate (closure under composition, identity first).
 std::vector<PointMap> generateGroup(const std::vector<PointMap>& generators, int points);
 
-/// How CoverSearch::anneal() heats: rounds of `roundMoves` moves (0: a number that grows with the cases) at a
-/// temperature falling geometrically from `hot` to `cold`.
+/// How CoverSearch::anneal() heats: rounds at a temperature falling geometrically from `hot` to `cold`, the
+/// first of `roundMoves` moves (0: a number that grows with the cases), each later one twice as long as the
+/// one before up to 16 times the first.
 struct AnnealSchedule
 {
     double hot = 0.6;
