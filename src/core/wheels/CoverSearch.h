@@ -57,11 +57,11 @@ public:
     WheelBets shrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
                      const common::TaskControl& control = {}) const;
 
-    /// A covering of exactly `size` blocks, by the annealing of shrink() at that size alone: from `start` cut
-    /// to `size` (the blocks that alone cover fewest cases go first) or grown to it (blocks for random
-    /// uncovered cases), round after round until no case is left uncovered. Empty when the search ended first.
-    /// Reaching a size far below a known covering at once beats shrink()'s one block at a time on large
-    /// coverings.
+    /// A covering of `size` blocks (`start` itself if it is a smaller covering), by the annealing of shrink() at
+    /// that size: from `start` cut to `size` (the blocks that alone cover fewest cases go first) or grown to it
+    /// (blocks for random uncovered cases), round after round until no case is left uncovered. Empty when the
+    /// search ended first. Reaching a size far below a known covering at once beats shrink()'s one block at a
+    /// time on large coverings.
     WheelBets anneal(std::size_t size, const WheelBets& start, std::uint64_t seed, Clock::time_point until,
                      const common::TaskControl& control = {}, const AnnealSchedule& schedule = {}) const;
 
