@@ -324,6 +324,7 @@ int main(int argc, char** argv)
     // time, then go on shrinking from what it found; --hot and --cold set that annealing's temperatures and
     // --round its moves per round (0: from the number of cases).
     std::size_t target = 0;
+    int growFrom = 0;
     AnnealSchedule schedule;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
@@ -341,6 +342,8 @@ int main(int argc, char** argv)
             affine = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--target"))
             target = args[i + 1].toULongLong();
+        else if (args[i] == QLatin1String("--grow-from"))
+            growFrom = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--hot"))
             schedule.hot = args[i + 1].toDouble();
         else if (args[i] == QLatin1String("--cold"))
@@ -455,9 +458,14 @@ int main(int argc, char** argv)
                 }
                 const double greedySeconds = std::chrono::duration<double>(Clock::now() - started).count();
                 const auto until = secondsFromNow(seconds);
+                // --grow-from N: the annealing at --target starts from the stored wheel on N reds (the first N
+                // of these), grown by bets for the draws it misses, instead of from this wheel cut down.
+                WheelBets annealStart = start;
+                if (const StoredWheel* fewer = WheelCatalog::find(wheels, {growFrom, m, t}); fewer && growFrom < v)
+                    annealStart = fewer->bets;
                 if (target > 0 && target < start.size()) {
                     const WheelBets found =
-                        search.anneal(target, start, seed * 100000u + 1000u * v + 10u * m + t + 1, until,
+                        search.anneal(target, annealStart, seed * 100000u + 1000u * v + 10u * m + t + 1, until,
                                       common::TaskControl().withNote([](const QString& text) {
                                           std::fprintf(stderr, "  %s\n", qPrintable(text));
                                       }),
