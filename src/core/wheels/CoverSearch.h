@@ -82,7 +82,8 @@ public:
 
     /// Whether a covering of at most `blocks` blocks (at most 5) exists, by an exhaustive search over how the
     /// blocks meet: the first block is any, each further block is given by how many points it takes from each
-    /// region the blocks before it cut the points into (which points does not matter), and each such layout is
+    /// region the blocks before it cut the points into (which points does not matter; the first two are a pair
+    /// that meets most, the rest come in falling order of how much they meet the first), and each such layout is
     /// a covering unless some case meets every block in fewer than `held` points. Far faster than
     /// coversWithin() where one block covers many cases (the lotto designs). When one exists and `found` is
     /// given, it receives one. nullopt when the search ended before the answer.
