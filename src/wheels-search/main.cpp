@@ -5,9 +5,9 @@
 // construction: a search over group orbits for 12 and 13 reds 中5保5, groups of reds joined with a ternary code
 // for 18 reds 中6保4), anneals for the given time and keeps the smallest
 // wheel that the prover accepts. A stored wheel is only ever replaced by a smaller proven one.
-//   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 300 --only 19:6:4 --target 60
+//   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 300 --only 19:6:4 --target 52
 //       --grow-from 18
-// (one command) anneals at 60 bets at once, from the stored wheel on 18 reds with bets added for the draws it misses.
+// (one command) anneals at 52 bets at once, from the stored wheel on 18 reds with bets added for the draws it misses.
 //   yaolan-wheels-search --file resources/wheels/wheels.txt --report yes
 // prints the stored wheels as a Markdown table (size, plain greedy, lower bound, best published size from
 // resources/wheels/published.txt or --published FILE, and where each stands) and a summary, and changes nothing
