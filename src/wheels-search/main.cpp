@@ -235,15 +235,18 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
             if (bets < bound)
                 return false;
             // Up to five bets the search over how the bets meet is far faster.
-            const auto found = bets <= 4
+            const auto found = bets <= 5
                                    ? search.fewBlocksCover(static_cast<int>(bets), nullptr, secondsFromNow(seconds))
                                    : search.coversWithin(static_cast<int>(bets), secondsFromNow(seconds));
             if (found && !*found)
                 bound = bets + 1;
             return found && !*found;
         };
-        if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy)
-            noWheelWithin(static_cast<std::uint64_t>(0.85 * greedy));
+        // The second search only when it asks something the first did not.
+        const auto within15 = static_cast<std::uint64_t>(0.85 * greedy);
+        if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy &&
+            within15 != w.bets.size() - 1)
+            noWheelWithin(within15);
         const bool optimal = w.bets.size() == bound;
         if (bound > recorded && bound > computed) // worth keeping in the bounds file
             std::fprintf(stderr, "settled: %d %d %d %llu\n", w.kind.reds, w.kind.drawn, w.kind.held,

@@ -207,8 +207,8 @@ public:
     {
         const std::uint32_t target = st.caseMask[st.uncovered[m_rng() % st.uncovered.size()]];
         std::uint32_t block = 0;
-        for (std::uint32_t from = target; std::popcount(block) < std::min(m_search.m_held, m_search.m_blockSize);)
-            block |= pickBit(from & ~block);
+        while (std::popcount(block) < std::min(m_search.m_held, m_search.m_blockSize))
+            block |= pickBit(target & ~block);
         while (std::popcount(block) < m_search.m_blockSize)
             block |= pickBit(m_search.m_all & ~block);
         st.blocks.push_back(block);
