@@ -3,7 +3,8 @@
 //   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 20 [--only 12:5:5,13:5:5]
 // For each guarantee it starts from plain greedy (and from the stored wheel, and for some sizes from a
 // construction: a search over group orbits for 12 and 13 reds 中5保5, groups of reds joined with a ternary code
-// for 18 reds 中6保4), anneals for the given time and keeps the smallest
+// for 18 reds 中6保4, and for 中M保T with M > T the stored wheels on two parts of the reds joined, see
+// joinWheels), anneals for the given time and keeps the smallest
 // wheel that the prover accepts. A stored wheel is only ever replaced by a smaller proven one.
 //   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 300 --only 19:6:4 --target 52
 //       --grow-from 18
@@ -16,6 +17,7 @@
 
 #include "core/wheels/CoverSearch.h"
 #include "core/wheels/WheelCatalog.h"
+#include "core/wheels/WheelJoin.h"
 #include "core/wheels/WheelProver.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -153,6 +156,50 @@ WheelBets dropLastRed(const WheelBets& larger, int reds)
     return WheelBets(bets.begin(), bets.end());
 }
 
+/// The wheel a join takes for one part: 中s保T on `reds` reds. The whole part as one bet when it has six reds
+/// or fewer (no bet when s is larger: no draw puts s reds there), else the stored wheel; nullopt if none is stored.
+std::optional<WheelBets> partWheel(const std::vector<StoredWheel>& wheels, int reds, int drawn, int held)
+{
+    if (drawn > reds)
+        return WheelBets{};
+    if (reds <= BET_REDS)
+        return WheelBets{(1u << reds) - 1u};
+    if (const StoredWheel* w = WheelCatalog::find(wheels, {reds, drawn, held}))
+        return w->bets;
+    return std::nullopt;
+}
+
+/// The smallest 中M保T wheel (M > T) that joinWheels makes from the stored wheels on two parts of the reds:
+/// every split into a first part of a reds and the rest, with 中s保T on the first and 中(M-s+1)保T on the
+/// rest. Empty when no split applies; `how` receives the parts.
+WheelBets smallestJoin(const std::vector<StoredWheel>& wheels, const WheelKind& kind, QString* how)
+{
+    std::size_t fewest = SIZE_MAX;
+    WheelBets best;
+    for (int a = 1; a < kind.reds; ++a) {
+        for (int s = kind.held; s <= kind.drawn; ++s) {
+            const int r = kind.drawn - s + 1;
+            if (r < kind.held)
+                continue;
+            const auto first = partWheel(wheels, a, s, kind.held);
+            const auto second = partWheel(wheels, kind.reds - a, r, kind.held);
+            if (!first || !second || first->size() + second->size() >= fewest)
+                continue;
+            fewest = first->size() + second->size();
+            best = joinWheels(*first, a, *second, kind.reds - a);
+            *how = QStringLiteral("%1 reds 中%2保%4 (%5) and %3 reds 中%6保%4 (%7)")
+                       .arg(a)
+                       .arg(s)
+                       .arg(kind.reds - a)
+                       .arg(kind.held)
+                       .arg(first->size())
+                       .arg(r)
+                       .arg(second->size());
+        }
+    }
+    return best;
+}
+
 int largestPrimeUpTo(int n)
 {
     const auto prime = [](int p) {
@@ -209,7 +256,8 @@ std::map<std::tuple<int, int, int>, std::uint64_t> readBounds(const QString& pat
 }
 
 /// The Markdown table of the stored wheels and how they stand against plain greedy, the lower bound and the
-/// best published size: the bound of wheelLowerBound or the one `settled` records, raised where an exhaustive
+/// best published size: the largest of wheelLowerBound, the bound `settled` records and the bounds of the wheels
+/// each wheel also is or gives (on one red fewer, 中(M+1)保T, 中M保(T-1)), raised where an exhaustive
 /// search (up to `seconds` for each wheel) shows that no smaller wheel exists (marked "†": the stored wheel is optimal)
 /// or none at 85 % of greedy or below. Each wheel gets one standing: 15 % below greedy; ruled out by the bound; ruled
 /// out by every published design (the best published size is itself above 85 % of greedy); or open.
@@ -222,15 +270,39 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
     int behindPublished = 0, noPublished = 0, atPublished = 0, withPublished = 0;
     double worstExcess = 0; // Yaolan over the best published size, where 15 % below greedy is out of reach
     QString worstExcessKind;
-    for (const StoredWheel& w : wheels) {
+    // The bounds first, each wheel after the three whose bounds it takes: a wheel on V reds gives one on V - 1
+    // (move the bets' last red onto one they lack), and a 中M保T wheel is also a 中(M+1)保T and a 中M保(T-1)
+    // wheel, so a bound for any of those is one for it.
+    using Key = std::tuple<int, int, int>;
+    std::vector<const StoredWheel*> order;
+    for (const StoredWheel& w : wheels)
+        order.push_back(&w);
+    std::sort(order.begin(), order.end(), [](const StoredWheel* a, const StoredWheel* b) {
+        return std::tuple(a->kind.reds, -a->kind.drawn, a->kind.held) <
+               std::tuple(b->kind.reds, -b->kind.drawn, b->kind.held);
+    });
+    std::map<Key, std::uint64_t> bounds;
+    for (const StoredWheel* stored : order) {
+        const StoredWheel& w = *stored;
+        const Key key{w.kind.reds, w.kind.drawn, w.kind.held};
         std::uint64_t bound = wheelLowerBound(w.kind);
         const std::uint64_t computed = bound;
-        if (const auto it = settled.find({w.kind.reds, w.kind.drawn, w.kind.held}); it != settled.end())
+        if (const auto it = settled.find(key); it != settled.end())
             bound = std::max(bound, it->second);
+        for (const Key& from :
+             {Key{w.kind.reds - 1, w.kind.drawn, w.kind.held}, Key{w.kind.reds, w.kind.drawn + 1, w.kind.held},
+              Key{w.kind.reds, w.kind.drawn, w.kind.held - 1}})
+            if (const auto it = bounds.find(from); it != bounds.end())
+                bound = std::max(bound, it->second);
+        const CoverSearch search(w.kind.reds, BET_REDS, w.kind.drawn, w.kind.held);
+        if (w.kind.drawn == w.kind.held) {
+            // Every red lies in throughPoint() bets at least, and each bet holds six reds.
+            const auto through = static_cast<std::uint64_t>(search.throughPoint(secondsFromNow(seconds)));
+            bound = std::max(bound, (static_cast<std::uint64_t>(w.kind.reds) * through + BET_REDS - 1) / BET_REDS);
+        }
         const std::uint64_t recorded = bound;
         const auto size = static_cast<double>(w.bets.size());
         const double greedy = w.greedySize;
-        const CoverSearch search(w.kind.reds, BET_REDS, w.kind.drawn, w.kind.held);
         const auto noWheelWithin = [&](std::uint64_t bets) {
             if (bets < bound)
                 return false;
@@ -247,10 +319,16 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
         if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy &&
             within15 != w.bets.size() - 1)
             noWheelWithin(within15);
-        const bool optimal = w.bets.size() == bound;
         if (bound > recorded && bound > computed) // worth keeping in the bounds file
             std::fprintf(stderr, "settled: %d %d %d %llu\n", w.kind.reds, w.kind.drawn, w.kind.held,
                          static_cast<unsigned long long>(bound));
+        bounds[key] = bound;
+    }
+    for (const StoredWheel& w : wheels) {
+        const std::uint64_t bound = bounds[{w.kind.reds, w.kind.drawn, w.kind.held}];
+        const auto size = static_cast<double>(w.bets.size());
+        const double greedy = w.greedySize;
+        const bool optimal = w.bets.size() == bound;
         atBound += optimal ? 1 : 0;
         const auto pub = published.find({w.kind.reds, w.kind.drawn, w.kind.held});
         const bool hasPublished = pub != published.end();
@@ -330,6 +408,7 @@ int main(int argc, char** argv)
     // time, then go on shrinking from what it found; --hot and --cold set that annealing's temperatures and
     // --round its moves per round (0: from the number of cases).
     std::size_t target = 0;
+    QString exists;
     int growFrom = 0;
     AnnealSchedule schedule;
     const QStringList args = app.arguments();
@@ -362,6 +441,8 @@ int main(int argc, char** argv)
             report = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--greedy"))
             plainGreedy = args[i + 1] != QLatin1String("no");
+        else if (args[i] == QLatin1String("--exists"))
+            exists = args[i + 1];
         else if (args[i] == QLatin1String("--only"))
             for (const QString& item : args[i + 1].split(QLatin1Char(','))) {
                 const QStringList p = item.split(QLatin1Char(':'));
@@ -370,6 +451,23 @@ int main(int argc, char** argv)
             }
     }
 
+    if (!exists.isEmpty()) {
+        // --exists P:K:T:B — whether B blocks of K of P points can hold every T-set, by the exhaustive search.
+        const QStringList p = exists.split(QLatin1Char(':'));
+        const int points = p.value(0).toInt(), blockSize = p.value(1).toInt(), t = p.value(2).toInt();
+        const int blocks = p.value(3).toInt();
+        if (p.size() != 4 || points < 1 || points > 20 || blockSize < 1 || blockSize > 7 || t < 1 || t > blockSize ||
+            blocks < 0) {
+            std::fprintf(stderr, "--exists takes points:blockSize:t:blocks (points up to 20, block size up to 7)\n");
+            return 2;
+        }
+        const auto started = Clock::now();
+        const auto found = CoverSearch(points, blockSize, t, t).coversWithin(blocks, secondsFromNow(seconds));
+        std::printf("%d points, blocks of %d, every %d-set, within %d blocks: %s (%.1f s)\n", points, blockSize, t,
+                    blocks, !found ? "not settled" : (*found ? "yes" : "no"),
+                    std::chrono::duration<double>(Clock::now() - started).count());
+        return 0;
+    }
     std::vector<StoredWheel> wheels;
     if (QFile in(path); in.open(QIODevice::ReadOnly))
         wheels = WheelCatalog::parse(in.readAll());
@@ -428,6 +526,14 @@ int main(int argc, char** argv)
                     if (WheelBets seed = dropLastRed(larger->bets, v);
                         WheelProver::proves(kind, seed) && seed.size() < start.size()) {
                         std::fprintf(stderr, "  from %d reds: %zu\n", v + 1, seed.size());
+                        start = seed;
+                    }
+                }
+                if (m > t) {
+                    QString how;
+                    if (WheelBets seed = smallestJoin(wheels, kind, &how);
+                        !seed.empty() && seed.size() < start.size() && WheelProver::proves(kind, seed)) {
+                        std::fprintf(stderr, "  joined from %s: %zu\n", qPrintable(how), seed.size());
                         start = seed;
                     }
                 }

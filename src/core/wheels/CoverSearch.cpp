@@ -568,6 +568,29 @@ WheelBets CoverSearch::shrinkSymmetric(const std::vector<PointMap>& group, std::
     }
 }
 
+int CoverSearch::throughPoint(Clock::time_point until, const common::TaskControl& control) const
+{
+    if (m_drawn != m_held || m_held < 2 || m_blockSize < 2 || m_points < 2)
+        return 0;
+    const int points = m_points - 1, size = m_blockSize - 1, t = m_held - 1;
+    if (size >= points)
+        return 1;
+    // Schönheim's bound for the smaller covering, then raised one block at a time while the search rules it out.
+    double bound = 1;
+    for (int i = t - 1; i >= 0; --i)
+        bound = std::ceil(static_cast<double>(points - i) / (size - i) * bound);
+    int blocks = static_cast<int>(bound);
+    if (t == 1)
+        return blocks; // ceil(points / size) blocks, disjoint but for the last, cover every point
+    const CoverSearch smaller(points, size, t, t);
+    for (;;) {
+        const auto found = smaller.coversWithin(blocks, until, control);
+        if (!found || *found)
+            return blocks;
+        ++blocks;
+    }
+}
+
 std::optional<bool> CoverSearch::coversWithin(int blocks, Clock::time_point until,
                                               const common::TaskControl& control) const
 {
@@ -576,17 +599,47 @@ std::optional<bool> CoverSearch::coversWithin(int blocks, Clock::time_point unti
     std::size_t uncovered = m_caseCount;
     std::size_t perBlock = 0;
     forEachCovered((1u << m_blockSize) - 1u, [&](std::uint32_t) { ++perBlock; });
+    std::vector<std::uint32_t> caseMask(m_caseCount);
+    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { caseMask[rank(s)] = s; });
+
+    // Where cases are held whole: the blocks each point is in, the cases through it still uncovered, how many
+    // of those one more block through it can cover, and how many blocks it lies in at least.
+    const bool whole = m_drawn == m_held;
+    std::array<int, 32> degree{};
+    std::array<int, 32> open{};
+    const int perPoint = whole ? static_cast<int>(m_binom[m_blockSize - 1][m_held - 1]) : 1;
+    const int minDegree = whole ? throughPoint(until, control) : 0;
+    if (whole)
+        for (int p = 0; p < m_points; ++p)
+            open[static_cast<std::size_t>(p)] = static_cast<int>(m_binom[m_points - 1][m_held - 1]);
+    const auto places = [&] {
+        int needed = 0;
+        for (int p = 0; p < m_points; ++p) {
+            const auto i = static_cast<std::size_t>(p);
+            needed += std::max(minDegree, degree[i] + (open[i] + perPoint - 1) / perPoint);
+        }
+        return needed;
+    };
+
     const auto add = [&](std::uint32_t block, int step) {
         forEachCovered(block, [&](std::uint32_t s) {
             const std::uint32_t r = rank(s);
-            if (step > 0 && count[r]++ == 0)
+            int opened = 0;
+            if (step > 0 && count[r]++ == 0) {
                 --uncovered;
-            else if (step < 0 && --count[r] == 0)
+                opened = -1;
+            } else if (step < 0 && --count[r] == 0) {
                 ++uncovered;
+                opened = 1;
+            }
+            if (whole && opened != 0)
+                for (std::uint32_t p = s; p != 0; p &= p - 1)
+                    open[static_cast<std::size_t>(std::countr_zero(p))] += opened;
         });
+        if (whole)
+            for (std::uint32_t p = block; p != 0; p &= p - 1)
+                degree[static_cast<std::size_t>(std::countr_zero(p))] += step;
     };
-    std::vector<std::uint32_t> caseMask(m_caseCount);
-    forEachSubset(m_all, m_drawn, [&](std::uint32_t s) { caseMask[rank(s)] = s; });
     std::uint64_t nodes = 0;
     bool stopped = false;
 
@@ -596,6 +649,8 @@ std::optional<bool> CoverSearch::coversWithin(int blocks, Clock::time_point unti
         if (uncovered == 0)
             return true;
         if (left == 0 || uncovered > static_cast<std::size_t>(left) * perBlock || stopped)
+            return false;
+        if (whole && places() > m_blockSize * blocks)
             return false;
         std::uint32_t first = 0;
         while (count[first] != 0)

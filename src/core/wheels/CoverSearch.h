@@ -76,7 +76,11 @@ public:
     /// Whether a covering of at most `blocks` blocks exists, by exhaustive search: depth first, the first
     /// uncovered case (in rank order) taken by each block that covers it in turn, the first block only once
     /// for each size of its meet with the first case (all others are images of it), and a branch given up when
-    /// the blocks left cannot cover the cases left. nullopt when the search ended before the answer.
+    /// the blocks left cannot cover the cases left. Where every case is to be held whole (drawn == held), a
+    /// branch is also given up when the points need more places in blocks than `blocks` blocks have: the
+    /// blocks through a point, less the point, cover every (held - 1)-set of the others (so there are at
+    /// least throughPoint() of them), and each further one covers at most C(blockSize - 1, held - 1) of the
+    /// cases through the point still uncovered. nullopt when the search ended before the answer.
     std::optional<bool> coversWithin(int blocks, Clock::time_point until = Clock::time_point::max(),
                                      const common::TaskControl& control = {}) const;
 
@@ -90,6 +94,11 @@ public:
     std::optional<bool> fewBlocksCover(int blocks, WheelBets* found = nullptr,
                                        Clock::time_point until = Clock::time_point::max(),
                                        const common::TaskControl& control = {}) const;
+
+    /// Where drawn == held: a number of blocks that every point of a covering lies in, the size of the smallest
+    /// covering of the other points by blocks of blockSize - 1 that hold every (held - 1)-set, as far as
+    /// coversWithin() on that smaller covering settles it before `until` (a lower bound beyond that).
+    int throughPoint(Clock::time_point until = Clock::time_point::max(), const common::TaskControl& control = {}) const;
 
     /// Number of cases, C(points, drawn).
     std::size_t caseCount() const { return m_caseCount; }

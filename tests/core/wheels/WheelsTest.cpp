@@ -10,6 +10,7 @@
 
 #include "core/wheels/CoverSearch.h"
 #include "core/wheels/WheelCatalog.h"
+#include "core/wheels/WheelJoin.h"
 #include "core/wheels/WheelPlan.h"
 #include "core/wheels/WheelProver.h"
 #include "support/ResultCheck.h"
@@ -248,6 +249,38 @@ TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
     EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, CoverSearch::Clock::now()), std::nullopt);
 }
 
+TEST(CoverSearch, BetsThroughARedCoverThePairsOfTheOthers)
+{
+    // In a 中3保3 wheel on 10 reds the bets through a red, less that red, hold every pair of the other nine. By
+    // brute force over every set of four 5-sets of nine points, four never do (Schönheim's bound says four).
+    std::vector<std::uint64_t> pairsHeld;
+    forEachSubset((1u << 9) - 1u, 5, [&](std::uint32_t block) {
+        std::uint64_t held = 0;
+        int pair = 0;
+        for (int a = 0; a < 9; ++a)
+            for (int b = a + 1; b < 9; ++b, ++pair)
+                held |= (block >> a & 1u) && (block >> b & 1u) ? std::uint64_t{1} << pair : 0;
+        pairsHeld.push_back(held);
+    });
+    const std::uint64_t everyPair = (std::uint64_t{1} << 36) - 1;
+    bool fourDo = false;
+    const std::size_t n = pairsHeld.size();
+    for (std::size_t a = 0; a < n && !fourDo; ++a)
+        for (std::size_t b = a + 1; b < n && !fourDo; ++b)
+            for (std::size_t c = b + 1; c < n && !fourDo; ++c)
+                for (std::size_t d = c + 1; d < n && !fourDo; ++d)
+                    fourDo = (pairsHeld[a] | pairsHeld[b] | pairsHeld[c] | pairsHeld[d]) == everyPair;
+    ASSERT_FALSE(fourDo);
+    // So every red lies in five bets at least, and the wheel has 10 * 5 / 6, i.e. 9, bets at least.
+    EXPECT_EQ(CoverSearch(10, 6, 3, 3).throughPoint(), 5);
+    EXPECT_EQ(CoverSearch(10, 6, 3, 3).coversWithin(8), std::optional<bool>(false));
+    // Through a red of a 中4保4 wheel on 8 reds: every 3-set of the other seven in 5-sets, five of them; 8 * 5 / 6
+    // gives the 7 bets of the smallest such wheel.
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).throughPoint(), 5);
+    // A lotto design's draws can be held by bets without the red: no such bound.
+    EXPECT_EQ(CoverSearch(10, 6, 5, 3).throughPoint(), 0);
+}
+
 TEST(CoverSearch, SymmetricSearchGivesAProvenWheelMadeOfWholeOrbits)
 {
     // The reds of 12 turned in four cycles of three.
@@ -295,6 +328,47 @@ TEST(CoverSearch, AnnealingAtAFixedSizeReachesSmallerWheelsThanGreedy)
     // Below the lower bound (36) no covering exists: only the stop ends the search, with nothing.
     EXPECT_TRUE(twelve.anneal(30, greedy, 1, CoverSearch::Clock::time_point::max(), stopped()).empty());
     EXPECT_TRUE(twelve.anneal(30, greedy, 1, CoverSearch::Clock::now()).empty());
+}
+
+TEST(WheelJoin, TwoPartWheelsMakeAProvenLottoWheel)
+{
+    // 中M保T on V reds from 中s保T on the first `part` reds and 中(M-s+1)保T on the rest: the shipped wheels
+    // (all optimal), a part of six reds or fewer as one bet of its whole part, a part smaller than s as none.
+    struct Case
+    {
+        int reds, drawn, held, part, s;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {18, 6, 3, 6, 3, 7},  // the first six reds as one bet, 12 reds 中4保3 (6)
+        {20, 6, 3, 8, 3, 10}, // 8 reds 中3保3 (4), 12 reds 中4保3 (6)
+        {17, 5, 3, 8, 3, 11}, // 8 reds 中3保3 (4), 9 reds 中3保3 (7)
+        {9, 5, 3, 2, 3, 4},   // no draw puts 3 reds among the first two: 7 reds 中3保3 (4) alone
+        {10, 5, 3, 4, 3, 2},  // four reds filled up with two of the rest, and the other six: one bet each
+    };
+    const auto part = [](int reds, int drawn, int held) -> WheelBets {
+        if (drawn > reds)
+            return {};
+        if (reds <= 6)
+            return {(1u << reds) - 1u};
+        return WheelCatalog::find(WheelCatalog::shipped(), {reds, drawn, held})->bets;
+    };
+    for (const Case& c : cases) {
+        const WheelKind kind{c.reds, c.drawn, c.held};
+        SCOPED_TRACE(QStringLiteral("%1 reds %2 from %3 and %4 reds")
+                         .arg(c.reds)
+                         .arg(kind.guaranteeText())
+                         .arg(c.part)
+                         .arg(c.reds - c.part)
+                         .toStdString());
+        const WheelBets joined = joinWheels(part(c.part, c.s, c.held), c.part,
+                                            part(c.reds - c.part, c.drawn - c.s + 1, c.held), c.reds - c.part);
+        EXPECT_EQ(joined.size(), c.size);
+        EXPECT_TRUE(WheelProver::proves(kind, joined));
+        if (c.reds <= 13) {
+            EXPECT_TRUE(bruteForceHolds(kind, joined));
+        }
+    }
 }
 
 TEST(WheelCatalog, BuildsAProvenWheelOnTheFly)
