@@ -14,6 +14,9 @@
 // resources/wheels/published.txt or --published FILE, and where each stands) and a summary, and changes nothing
 // (--seconds: how long the exhaustive search may try to raise each bound; bounds it settled in longer runs are
 // kept in resources/wheels/bounds.txt or --bounds FILE, and a bound it raises beyond them is printed on stderr).
+//   yaolan-wheels-search --exists 10:5:3:16 --seconds 600
+// asks the exhaustive search whether 16 blocks of 5 of 10 points can hold every 3-set (yes, no, or not settled
+// in the time given): the coverings behind the bound on the bets through a red.
 
 #include "core/wheels/CoverSearch.h"
 #include "core/wheels/WheelCatalog.h"
@@ -306,14 +309,21 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
         const auto noWheelWithin = [&](std::uint64_t bets) {
             if (bets < bound)
                 return false;
-            // Up to five bets the search over how the bets meet is far faster.
-            const auto found = bets <= 5
+            // Up to FEW_BLOCKS_MAX bets the search over how the bets meet is far faster.
+            const auto found = bets <= FEW_BLOCKS_MAX
                                    ? search.fewBlocksCover(static_cast<int>(bets), nullptr, secondsFromNow(seconds))
                                    : search.coversWithin(static_cast<int>(bets), secondsFromNow(seconds));
             if (found && !*found)
                 bound = bets + 1;
             return found && !*found;
         };
+        // A small bound one bet at a time: the search over how the bets meet settles each fast.
+        while (bound < w.bets.size() && bound <= FEW_BLOCKS_MAX) {
+            const auto found = search.fewBlocksCover(static_cast<int>(bound), nullptr, secondsFromNow(seconds));
+            if (!found || *found)
+                break;
+            ++bound;
+        }
         // The second search only when it asks something the first did not.
         const auto within15 = static_cast<std::uint64_t>(0.85 * greedy);
         if (bound < w.bets.size() && !noWheelWithin(w.bets.size() - 1) && w.greedySize != 0 && size > 0.85 * greedy &&

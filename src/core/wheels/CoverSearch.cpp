@@ -697,11 +697,11 @@ std::optional<bool> CoverSearch::coversWithin(int blocks, Clock::time_point unti
 std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Clock::time_point until,
                                                 const common::TaskControl& control) const
 {
-    if (blocks < 1 || blocks > 5)
+    if (blocks < 1 || blocks > FEW_BLOCKS_MAX)
         return std::nullopt;
     const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
     // size[r]: how many points lie in exactly the blocks of the bit set r (r = 0: in none of them).
-    std::array<int, 32> size{};
+    std::array<int, std::size_t{1} << FEW_BLOCKS_MAX> size{};
     size[0] = m_points - m_blockSize;
     size[1] = m_blockSize;
     std::uint64_t layouts = 0;
@@ -709,7 +709,7 @@ std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Cl
 
     // Whether `drawn` points can be taken from the regions so that each block holds fewer than `held`.
     const auto escapes = [&](int regions) {
-        std::array<int, 5> held{};
+        std::array<int, FEW_BLOCKS_MAX> held{};
         const std::function<bool(int, int)> take = [&](int r, int left) -> bool {
             if (left == 0)
                 return true;
@@ -737,7 +737,7 @@ std::optional<bool> CoverSearch::fewBlocksCover(int blocks, WheelBets* found, Cl
     // Blocks 0 and 1 are taken to be a pair that meets most (no two blocks share more points), and blocks 2
     // onwards in falling order of how much they meet block 0: every covering has such an order.
     // meet[j][i]: points block j has taken so far from the regions inside block i.
-    std::array<std::array<int, 5>, 5> meet{};
+    std::array<std::array<int, FEW_BLOCKS_MAX>, FEW_BLOCKS_MAX> meet{};
     // Adds block j: `left` of its points still to take, from region r onwards (the regions of blocks 0..j-1).
     const std::function<bool(int, int, int)> place = [&](int j, int r, int left) -> bool {
         if (stopped || ((layouts++ & 4095) == 0 && stop())) {

@@ -19,6 +19,9 @@ std::uint32_t mapPoints(const PointMap& map, std::uint32_t set);
 /// Every element of the group the permutations generate (closure under composition, identity first).
 std::vector<PointMap> generateGroup(const std::vector<PointMap>& generators, int points);
 
+/// The most blocks CoverSearch::fewBlocksCover() takes.
+inline constexpr int FEW_BLOCKS_MAX = 6;
+
 /// How CoverSearch::anneal() heats: rounds at a temperature falling geometrically from `hot` to `cold`, the
 /// first of `roundMoves` moves (0: a number that grows with the cases), each later one twice as long as the
 /// one before up to 16 times the first.
@@ -84,8 +87,8 @@ public:
     std::optional<bool> coversWithin(int blocks, Clock::time_point until = Clock::time_point::max(),
                                      const common::TaskControl& control = {}) const;
 
-    /// Whether a covering of at most `blocks` blocks (at most 5) exists, by an exhaustive search over how the
-    /// blocks meet: the first block is any, each further block is given by how many points it takes from each
+    /// Whether a covering of at most `blocks` blocks (at most FEW_BLOCKS_MAX) exists, by an exhaustive search over how
+    /// the blocks meet: the first block is any, each further block is given by how many points it takes from each
     /// region the blocks before it cut the points into (which points does not matter; the first two are a pair
     /// that meets most, the rest come in falling order of how much they meet the first), and each such layout is
     /// a covering unless some case meets every block in fewer than `held` points. Far faster than

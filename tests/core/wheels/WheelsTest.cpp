@@ -243,6 +243,16 @@ TEST(CoverSearch, ExhaustiveSearchFindsTheSmallestWheelTheBruteForceFinds)
     EXPECT_EQ(CoverSearch(15, 6, 6, 3).fewBlocksCover(4, &fifteen), std::optional<bool>(true));
     EXPECT_TRUE(WheelProver::proves({15, 6, 3}, fifteen));
     EXPECT_EQ(CoverSearch(15, 6, 6, 3).fewBlocksCover(4, nullptr, CoverSearch::Clock::now()), std::nullopt);
+    // Six bets: C(7,6,5) = 6, C(8,6,4) = 7 and C(8,6,5) = 12 as above, and 16 reds 中6保3 (five suffice).
+    WheelBets six;
+    EXPECT_EQ(CoverSearch(7, 6, 5, 5).fewBlocksCover(5), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(7, 6, 5, 5).fewBlocksCover(6, &six), std::optional<bool>(true));
+    EXPECT_TRUE(WheelProver::proves({7, 5, 5}, six));
+    EXPECT_EQ(CoverSearch(8, 6, 4, 4).fewBlocksCover(6), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(8, 6, 5, 5).fewBlocksCover(6), std::optional<bool>(false));
+    EXPECT_EQ(CoverSearch(16, 6, 6, 3).fewBlocksCover(6, &six), std::optional<bool>(true));
+    EXPECT_EQ(six.size(), 6u);
+    EXPECT_TRUE(WheelProver::proves({16, 6, 3}, six));
     // A search that is stopped, or out of time, has no answer.
     EXPECT_EQ(CoverSearch(12, 6, 4, 4).coversWithin(40, CoverSearch::Clock::time_point::max(), stopped()),
               std::nullopt);
