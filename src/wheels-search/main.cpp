@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <set>
 #include <tuple>
 
@@ -159,19 +158,6 @@ WheelBets dropLastRed(const WheelBets& larger, int reds)
     return WheelBets(bets.begin(), bets.end());
 }
 
-/// The wheel a join takes for one part: 中s保T on `reds` reds. The whole part as one bet when it has six reds
-/// or fewer (no bet when s is larger: no draw puts s reds there), else the stored wheel; nullopt if none is stored.
-std::optional<WheelBets> partWheel(const std::vector<StoredWheel>& wheels, int reds, int drawn, int held)
-{
-    if (drawn > reds)
-        return WheelBets{};
-    if (reds <= BET_REDS)
-        return WheelBets{(1u << reds) - 1u};
-    if (const StoredWheel* w = WheelCatalog::find(wheels, {reds, drawn, held}))
-        return w->bets;
-    return std::nullopt;
-}
-
 /// The smallest 中M保T wheel (M > T) that joinWheels makes from the stored wheels on two parts of the reds:
 /// every split into a first part of a reds and the rest, with 中s保T on the first and 中(M-s+1)保T on the
 /// rest. Empty when no split applies; `how` receives the parts.
@@ -184,8 +170,8 @@ WheelBets smallestJoin(const std::vector<StoredWheel>& wheels, const WheelKind& 
             const int r = kind.drawn - s + 1;
             if (r < kind.held)
                 continue;
-            const auto first = partWheel(wheels, a, s, kind.held);
-            const auto second = partWheel(wheels, kind.reds - a, r, kind.held);
+            const auto first = joinPart(wheels, a, s, kind.held);
+            const auto second = joinPart(wheels, kind.reds - a, r, kind.held);
             if (!first || !second || first->size() + second->size() >= fewest)
                 continue;
             fewest = first->size() + second->size();

@@ -576,10 +576,7 @@ int CoverSearch::throughPoint(Clock::time_point until, const common::TaskControl
     if (size >= points)
         return 1;
     // Schönheim's bound for the smaller covering, then raised one block at a time while the search rules it out.
-    double bound = 1;
-    for (int i = t - 1; i >= 0; --i)
-        bound = std::ceil(static_cast<double>(points - i) / (size - i) * bound);
-    int blocks = static_cast<int>(bound);
+    int blocks = static_cast<int>(schoenheimBound(points, size, t));
     if (t == 1)
         return blocks; // ceil(points / size) blocks, disjoint but for the last, cover every point
     const CoverSearch smaller(points, size, t, t);

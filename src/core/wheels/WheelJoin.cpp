@@ -24,4 +24,15 @@ WheelBets joinWheels(const WheelBets& first, int firstReds, const WheelBets& sec
     return joined;
 }
 
+std::optional<WheelBets> joinPart(const std::vector<StoredWheel>& wheels, int reds, int drawn, int held)
+{
+    if (drawn > reds)
+        return WheelBets{};
+    if (reds <= BET_REDS)
+        return WheelBets{(1u << reds) - 1u};
+    if (const StoredWheel* w = WheelCatalog::find(wheels, {reds, drawn, held}))
+        return w->bets;
+    return std::nullopt;
+}
+
 } // namespace wheels

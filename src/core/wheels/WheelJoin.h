@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/wheels/WheelCatalog.h"
 #include "core/wheels/WheelKind.h"
+
+#include <optional>
 
 namespace wheels {
 
@@ -14,5 +17,10 @@ namespace wheels {
 /// M - x >= M - s + 1. A part of at most six reds needs one bet (all of it) for any s no larger than the part,
 /// and none when s is larger (no draw puts s reds there).
 WheelBets joinWheels(const WheelBets& first, int firstReds, const WheelBets& second, int secondReds);
+
+/// The wheel a join takes for one part: 中s保T (s = `drawn`) on `reds` reds. The whole part as one bet when it
+/// has six reds or fewer (no bet when s is larger: no draw puts s reds there), else the wheel `wheels` holds;
+/// nullopt if it holds none.
+std::optional<WheelBets> joinPart(const std::vector<StoredWheel>& wheels, int reds, int drawn, int held);
 
 } // namespace wheels

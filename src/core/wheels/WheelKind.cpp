@@ -42,22 +42,26 @@ common::Status checkWheelKind(const WheelKind& kind)
 
 std::uint64_t wheelLowerBound(const WheelKind& kind)
 {
-    if (kind.drawn == kind.held) {
-        // C(v, k, t) >= ceil(v/k * C(v-1, k-1, t-1)), down to C(v-t, k-t, 0) = 1.
-        std::uint64_t bound = 1;
-        for (int j = kind.held - 1; j >= 0; --j) {
-            const auto v = static_cast<std::uint64_t>(kind.reds - j);
-            const auto k = static_cast<std::uint64_t>(BET_REDS - j);
-            bound = (v * bound + k - 1) / k;
-        }
-        return bound;
-    }
+    if (kind.drawn == kind.held)
+        return schoenheimBound(kind.reds, BET_REDS, kind.held);
     std::uint64_t bound = 1;
     for (int v = std::max(kind.drawn, BET_REDS); v <= kind.reds; ++v) {
         std::uint64_t perBet = 0;
         for (int j = kind.held; j <= std::min(BET_REDS, kind.drawn); ++j)
             perBet += binomial(BET_REDS, j) * binomial(v - BET_REDS, kind.drawn - j);
         bound = std::max(bound, (binomial(v, kind.drawn) + perBet - 1) / perBet);
+    }
+    return bound;
+}
+
+std::uint64_t schoenheimBound(int points, int blockSize, int t)
+{
+    // C(v, k, t) >= ceil(v/k * C(v-1, k-1, t-1)), down to C(v-t, k-t, 0) = 1.
+    std::uint64_t bound = 1;
+    for (int j = t - 1; j >= 0; --j) {
+        const auto v = static_cast<std::uint64_t>(points - j);
+        const auto k = static_cast<std::uint64_t>(blockSize - j);
+        bound = (v * bound + k - 1) / k;
     }
     return bound;
 }

@@ -46,6 +46,10 @@ common::Status checkWheelKind(const WheelKind& kind);
 /// a wheel on V reds gives one on fewer (move the bets' dropped reds onto kept ones).
 std::uint64_t wheelLowerBound(const WheelKind& kind);
 
+/// Schönheim's bound on the blocks of `blockSize` points (of `points`) that hold every t-set:
+/// ceil(v/k * ceil((v-1)/(k-1) * ... ceil((v-t+1)/(k-t+1)))).
+std::uint64_t schoenheimBound(int points, int blockSize, int t);
+
 /// C(n, k) for 0 <= n <= 64 (0 when k is out of range).
 std::uint64_t binomial(int n, int k);
 

@@ -356,13 +356,6 @@ TEST(WheelJoin, TwoPartWheelsMakeAProvenLottoWheel)
         {9, 5, 3, 2, 3, 4},   // no draw puts 3 reds among the first two: 7 reds 中3保3 (4) alone
         {10, 5, 3, 4, 3, 2},  // four reds filled up with two of the rest, and the other six: one bet each
     };
-    const auto part = [](int reds, int drawn, int held) -> WheelBets {
-        if (drawn > reds)
-            return {};
-        if (reds <= 6)
-            return {(1u << reds) - 1u};
-        return WheelCatalog::find(WheelCatalog::shipped(), {reds, drawn, held})->bets;
-    };
     for (const Case& c : cases) {
         const WheelKind kind{c.reds, c.drawn, c.held};
         SCOPED_TRACE(QStringLiteral("%1 reds %2 from %3 and %4 reds")
@@ -371,8 +364,10 @@ TEST(WheelJoin, TwoPartWheelsMakeAProvenLottoWheel)
                          .arg(c.part)
                          .arg(c.reds - c.part)
                          .toStdString());
-        const WheelBets joined = joinWheels(part(c.part, c.s, c.held), c.part,
-                                            part(c.reds - c.part, c.drawn - c.s + 1, c.held), c.reds - c.part);
+        const auto first = joinPart(WheelCatalog::shipped(), c.part, c.s, c.held);
+        const auto second = joinPart(WheelCatalog::shipped(), c.reds - c.part, c.drawn - c.s + 1, c.held);
+        ASSERT_TRUE(first && second);
+        const WheelBets joined = joinWheels(*first, c.part, *second, c.reds - c.part);
         EXPECT_EQ(joined.size(), c.size);
         EXPECT_TRUE(WheelProver::proves(kind, joined));
         if (c.reds <= 13) {
