@@ -404,6 +404,9 @@ int main(int argc, char** argv)
     // time, then go on shrinking from what it found; --hot and --cold set that annealing's temperatures and
     // --round its moves per round (0: from the number of cases).
     std::size_t target = 0;
+    // --weighted yes: the local search with case weights (CoverSearch::weightedShrink) in place of the
+    // annealing that takes one bet off at a time; with --target it starts at that size.
+    bool weighted = false;
     QString exists;
     int growFrom = 0;
     AnnealSchedule schedule;
@@ -433,6 +436,8 @@ int main(int argc, char** argv)
             schedule.roundMoves = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--seed"))
             seed = args[i + 1].toULongLong();
+        else if (args[i] == QLatin1String("--weighted"))
+            weighted = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--report"))
             report = args[i + 1] != QLatin1String("no");
         else if (args[i] == QLatin1String("--greedy"))
@@ -571,7 +576,7 @@ int main(int argc, char** argv)
                 WheelBets annealStart = start;
                 if (const StoredWheel* fewer = WheelCatalog::find(wheels, {growFrom, m, t}); fewer && growFrom < v)
                     annealStart = fewer->bets;
-                if (target > 0 && target < start.size()) {
+                if (target > 0 && target < start.size() && !weighted) {
                     const WheelBets found =
                         search.anneal(target, annealStart, seed * 100000u + 1000u * v + 10u * m + t + 1, until,
                                       common::TaskControl().withNote([](const QString& text) {
@@ -583,7 +588,14 @@ int main(int argc, char** argv)
                     if (!found.empty() && WheelProver::proves(kind, found))
                         start = found;
                 }
-                const WheelBets best = search.shrink(start, seed * 100000u + 1000u * v + 10u * m + t, until);
+                const std::uint64_t runSeed = seed * 100000u + 1000u * v + 10u * m + t;
+                const WheelBets best =
+                    weighted ? search.weightedShrink(start, runSeed, until,
+                                                     common::TaskControl().withNote([](const QString& text) {
+                                                         std::fprintf(stderr, "  %s\n", qPrintable(text));
+                                                     }),
+                                                     0, target)
+                             : search.shrink(start, runSeed, until);
                 if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;

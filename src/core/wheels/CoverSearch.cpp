@@ -7,6 +7,7 @@
 #include <queue>
 #include <random>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace wheels {
@@ -366,6 +367,185 @@ WheelBets CoverSearch::anneal(std::size_t size, const WheelBets& start, std::uin
         roundMoves = std::min(roundMoves * 2, 16 * firstRound);
     }
     return annealer.blocks();
+}
+
+WheelBets CoverSearch::weightedShrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
+                                      const common::TaskControl& control, std::size_t goal, std::size_t from) const
+{
+    const auto stop = [&] { return control.stopRequested() || Clock::now() >= until; };
+    for (const std::uint32_t b : start)
+        if ((b & ~m_all) != 0 || std::popcount(b) != m_blockSize)
+            return start;
+
+    // Every block (indexed by colex rank) with the cases it covers, and every case with the blocks that cover
+    // it. Every block covers as many cases as any other, and every case lies in as many blocks as any other.
+    const std::uint32_t blockCount = m_binom[m_points][m_blockSize];
+    std::vector<std::uint32_t> blockMask(blockCount);
+    forEachSubset(m_all, m_blockSize, [&](std::uint32_t b) { blockMask[rank(b)] = b; });
+    std::size_t perBlock = 0;
+    forEachCovered(blockMask[0], [&](std::uint32_t) { ++perBlock; });
+    std::vector<std::uint32_t> blockCases(blockCount * perBlock);
+    std::vector<std::uint32_t> filled(m_caseCount, 0);
+    for (std::uint32_t b = 0; b < blockCount; ++b) {
+        std::uint32_t* out = &blockCases[b * perBlock];
+        forEachCovered(blockMask[b], [&](std::uint32_t s) {
+            *out = rank(s);
+            ++filled[*out++];
+        });
+    }
+    const std::size_t perCase = filled[0];
+    std::vector<std::uint32_t> caseBlocks(m_caseCount * perCase);
+    std::fill(filled.begin(), filled.end(), 0);
+    for (std::uint32_t b = 0; b < blockCount; ++b)
+        for (std::size_t i = 0; i < perBlock; ++i) {
+            const std::uint32_t r = blockCases[b * perBlock + i];
+            caseBlocks[r * perCase + filled[r]++] = b;
+        }
+    const auto casesOf = [&](std::uint32_t b) {
+        return std::span<const std::uint32_t>(&blockCases[b * perBlock], perBlock);
+    };
+    const auto blocksOf = [&](std::uint32_t r) {
+        return std::span<const std::uint32_t>(&caseBlocks[r * perCase], perCase);
+    };
+
+    std::vector<std::int64_t> weight(m_caseCount, 1);
+    std::vector<std::int64_t> score(blockCount, static_cast<std::int64_t>(perBlock));
+    std::vector<std::uint16_t> count(m_caseCount, 0);
+    // The XOR of the listed blocks covering a case: the one block itself where the count is 1.
+    std::vector<std::uint32_t> only(m_caseCount, 0);
+    std::vector<std::uint64_t> stamp(blockCount, 0);
+    std::vector<char> canAdd(blockCount, 1);
+    std::vector<std::uint32_t> list;
+    std::vector<std::int32_t> listPos(blockCount, -1);
+    std::vector<std::uint32_t> uncovered(m_caseCount);
+    std::vector<std::int32_t> uncoveredPos(m_caseCount);
+    for (std::uint32_t r = 0; r < m_caseCount; ++r) {
+        uncovered[r] = r;
+        uncoveredPos[r] = static_cast<std::int32_t>(r);
+    }
+    std::uint64_t clock = 0;
+
+    const auto add = [&](std::uint32_t b) {
+        listPos[b] = static_cast<std::int32_t>(list.size());
+        list.push_back(b);
+        for (const std::uint32_t r : casesOf(b)) {
+            if (count[r] == 0) {
+                for (const std::uint32_t other : blocksOf(r)) {
+                    if (other != b) {
+                        score[other] -= weight[r];
+                        canAdd[other] = 1;
+                    }
+                }
+                const std::int32_t p = uncoveredPos[r];
+                uncoveredPos[uncovered.back()] = p;
+                uncovered[static_cast<std::size_t>(p)] = uncovered.back();
+                uncovered.pop_back();
+                uncoveredPos[r] = -1;
+            } else if (count[r] == 1) {
+                score[only[r]] += weight[r];
+            }
+            ++count[r];
+            only[r] ^= b;
+        }
+        std::int64_t loss = 0;
+        for (const std::uint32_t r : casesOf(b))
+            loss -= count[r] == 1 ? weight[r] : 0;
+        score[b] = loss;
+        stamp[b] = ++clock;
+    };
+    const auto remove = [&](std::uint32_t b) {
+        const std::int32_t p = listPos[b];
+        listPos[list.back()] = p;
+        list[static_cast<std::size_t>(p)] = list.back();
+        list.pop_back();
+        listPos[b] = -1;
+        for (const std::uint32_t r : casesOf(b)) {
+            --count[r];
+            only[r] ^= b;
+            if (count[r] == 0) {
+                for (const std::uint32_t other : blocksOf(r)) {
+                    if (other != b) {
+                        score[other] += weight[r];
+                        canAdd[other] = 1;
+                    }
+                }
+                uncoveredPos[r] = static_cast<std::int32_t>(uncovered.size());
+                uncovered.push_back(r);
+            } else if (count[r] == 1) {
+                score[only[r]] -= weight[r];
+            }
+        }
+        std::int64_t gain = 0;
+        for (const std::uint32_t r : casesOf(b))
+            gain += count[r] == 0 ? weight[r] : 0;
+        score[b] = gain;
+        stamp[b] = ++clock;
+        canAdd[b] = 0;
+    };
+    // The better of two blocks: the higher score, then the one unchanged longer.
+    const auto better = [&](std::uint32_t a, std::uint32_t b) {
+        return score[a] != score[b] ? score[a] > score[b] : stamp[a] < stamp[b];
+    };
+    const auto removeLightest = [&](std::uint32_t spare) {
+        std::uint32_t pick = UINT32_MAX;
+        for (const std::uint32_t b : list)
+            if (b != spare && (pick == UINT32_MAX || better(b, pick)))
+                pick = b;
+        remove(pick == UINT32_MAX ? list.front() : pick);
+    };
+
+    for (const std::uint32_t b : start)
+        if (listPos[rank(b)] < 0)
+            add(rank(b));
+    if (!uncovered.empty())
+        return start; // not a covering
+
+    std::mt19937_64 rng(seed);
+    WheelBets best = start;
+    while (from > 0 && list.size() > from)
+        removeLightest(UINT32_MAX);
+    std::uint32_t lastAdded = UINT32_MAX;
+    std::size_t fewest = SIZE_MAX; // since the last note
+    for (std::uint64_t step = 0;; ++step) {
+        while (uncovered.empty()) {
+            if (list.size() < best.size()) {
+                best.clear();
+                for (const std::uint32_t b : list)
+                    best.push_back(blockMask[b]);
+                control.note(QStringLiteral("%1 bets").arg(best.size()));
+            }
+            if (list.size() <= std::max<std::size_t>(goal, 1))
+                return best;
+            removeLightest(UINT32_MAX);
+        }
+        if ((step & 63) == 0 && stop())
+            return best;
+        fewest = std::min(fewest, uncovered.size());
+        if ((step & 0x3FFFFF) == 0x3FFFFF) {
+            control.note(QStringLiteral("%1 bets: %2 cases uncovered (fewest %3)")
+                             .arg(list.size())
+                             .arg(uncovered.size())
+                             .arg(fewest));
+            fewest = SIZE_MAX;
+        }
+        removeLightest(lastAdded);
+        const std::uint32_t target = uncovered[rng() % uncovered.size()];
+        std::uint32_t pick = UINT32_MAX;
+        for (const std::uint32_t b : blocksOf(target))
+            if (canAdd[b] && (pick == UINT32_MAX || better(b, pick)))
+                pick = b;
+        if (pick == UINT32_MAX)
+            for (const std::uint32_t b : blocksOf(target))
+                if (pick == UINT32_MAX || better(b, pick))
+                    pick = b;
+        add(pick);
+        lastAdded = pick;
+        for (const std::uint32_t r : uncovered) {
+            ++weight[r];
+            for (const std::uint32_t b : blocksOf(r))
+                ++score[b];
+        }
+    }
 }
 
 std::uint32_t mapPoints(const PointMap& map, std::uint32_t set)

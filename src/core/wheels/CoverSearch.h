@@ -68,6 +68,20 @@ public:
     WheelBets anneal(std::size_t size, const WheelBets& start, std::uint64_t seed, Clock::time_point until,
                      const common::TaskControl& control = {}, const AnnealSchedule& schedule = {}) const;
 
+    /// The smallest covering found from `start` (a covering) before the search ends, by local search with case
+    /// weights (the row weighting of unicost set cover): every block of the points is a candidate, and each
+    /// block's score is the weight of the cases it would newly cover (outside the list) or that only it covers
+    /// (in the list). Each time the list covers every case it is recorded and the block whose loss weighs least
+    /// is removed; otherwise one step removes such a block (not the one just added), adds the best block for a
+    /// random uncovered case (not one removed since none of its cases changed) and makes every case still
+    /// uncovered one heavier, so that cases left out long pull hardest. Ties go to the block unchanged
+    /// longest. With `from` below the size of `start` it first removes the lightest blocks down to `from` and
+    /// searches there (a size far below `start` at once); it stops early once it holds a covering of at most
+    /// `goal` blocks. `start` itself when nothing smaller was found (or it is no covering). Holds every block
+    /// with the cases it covers: meant for the offline search tool.
+    WheelBets weightedShrink(const WheelBets& start, std::uint64_t seed, Clock::time_point until,
+                             const common::TaskControl& control = {}, std::size_t goal = 0, std::size_t from = 0) const;
+
     /// A covering that is a union of orbits of `group` (every element of the group, identity included; each
     /// maps point i to element[i]): greedy over whole orbits, then the annealing of shrink() with a move
     /// changing a block and with it every block of its orbit. The search space is |group| times smaller,

@@ -340,6 +340,36 @@ TEST(CoverSearch, AnnealingAtAFixedSizeReachesSmallerWheelsThanGreedy)
     EXPECT_TRUE(twelve.anneal(30, greedy, 1, CoverSearch::Clock::now()).empty());
 }
 
+TEST(CoverSearch, WeightedSearchReachesPublishedSizesFromGreedy)
+{
+    // The seed fixes every step, so the result does not depend on the machine; the deadline only guards a hang.
+    const auto soon = CoverSearch::Clock::now() + std::chrono::minutes(10);
+    struct Case
+    {
+        int reds, drawn, held;
+        std::size_t goal; // the smallest published size (for 12 reds 中4保3 proven optimal)
+    };
+    const Case cases[] = {{12, 4, 4, 41}, {12, 4, 3, 6}, {11, 6, 5, 22}, {13, 5, 4, 21}};
+    for (const Case& c : cases) {
+        const WheelKind kind{c.reds, c.drawn, c.held};
+        SCOPED_TRACE(QStringLiteral("%1 reds %2").arg(c.reds).arg(kind.guaranteeText()).toStdString());
+        const CoverSearch search(c.reds, 6, c.drawn, c.held);
+        const WheelBets greedy = search.greedy();
+        ASSERT_GT(greedy.size(), c.goal);
+        const WheelBets found = search.weightedShrink(greedy, 1, soon, {}, c.goal);
+        EXPECT_EQ(found.size(), c.goal);
+        EXPECT_TRUE(WheelProver::proves(kind, found));
+    }
+    // A stop ends the search with a proven wheel no larger than the start; a start that is no wheel comes back.
+    const CoverSearch twelve(12, 6, 4, 4);
+    const WheelBets greedy = twelve.greedy();
+    const WheelBets stoppedAt = twelve.weightedShrink(greedy, 1, CoverSearch::Clock::time_point::max(), stopped());
+    EXPECT_LE(stoppedAt.size(), greedy.size());
+    EXPECT_TRUE(WheelProver::proves({12, 4, 4}, stoppedAt));
+    const WheelBets partial(greedy.begin() + 1, greedy.end());
+    EXPECT_EQ(twelve.weightedShrink(partial, 1, soon), partial);
+}
+
 TEST(WheelJoin, TwoPartWheelsMakeAProvenLottoWheel)
 {
     // 中M保T on V reds from 中s保T on the first `part` reds and 中(M-s+1)保T on the rest: the shipped wheels
