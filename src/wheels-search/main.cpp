@@ -356,7 +356,8 @@ void printReport(const std::vector<StoredWheel>& wheels, const PublishedSizes& p
                 }
             } else if (hasPublished) {
                 ++behindPublished;
-                standing = QStringLiteral("open: the published design is 15 % below greedy");
+                standing = QStringLiteral("open: the published design is 15 % below greedy; %1 above it")
+                               .arg(w.bets.size() - std::min(w.bets.size(), pub->second.size));
             } else {
                 ++noPublished;
                 standing = QStringLiteral("open: no published size on record");
