@@ -577,19 +577,18 @@ int main(int argc, char** argv)
                 WheelBets annealStart = start;
                 if (const StoredWheel* fewer = WheelCatalog::find(wheels, {growFrom, m, t}); fewer && growFrom < v)
                     annealStart = fewer->bets;
+                const std::uint64_t runSeed = seed * 100000u + 1000u * v + 10u * m + t;
                 if (target > 0 && target < start.size() && !weighted) {
-                    const WheelBets found =
-                        search.anneal(target, annealStart, seed * 100000u + 1000u * v + 10u * m + t + 1, until,
-                                      common::TaskControl().withNote([](const QString& text) {
-                                          std::fprintf(stderr, "  %s\n", qPrintable(text));
-                                      }),
-                                      schedule);
+                    const WheelBets found = search.anneal(target, annealStart, runSeed + 1, until,
+                                                          common::TaskControl().withNote([](const QString& text) {
+                                                              std::fprintf(stderr, "  %s\n", qPrintable(text));
+                                                          }),
+                                                          schedule);
                     std::fprintf(stderr, "  annealing at %zu: %s\n", target,
                                  found.empty() ? "not found" : (WheelProver::proves(kind, found) ? "found" : "fails"));
                     if (!found.empty() && WheelProver::proves(kind, found))
                         start = found;
                 }
-                const std::uint64_t runSeed = seed * 100000u + 1000u * v + 10u * m + t;
                 const WheelBets best =
                     weighted ? search.weightedShrink(start, runSeed, until,
                                                      common::TaskControl().withNote([](const QString& text) {

@@ -410,19 +410,23 @@ WheelBets CoverSearch::weightedShrink(const WheelBets& start, std::uint64_t seed
 
     std::vector<std::int64_t> weight(m_caseCount, 1);
     std::vector<std::int64_t> score(blockCount, static_cast<std::int64_t>(perBlock));
-    std::vector<std::uint16_t> count(m_caseCount, 0);
+    // How many listed blocks cover each case, and the uncovered cases (at first all of them).
+    AnnealState st;
+    st.count.assign(m_caseCount, 0);
+    st.uncovered.resize(m_caseCount);
+    st.position.resize(m_caseCount);
+    for (std::uint32_t r = 0; r < m_caseCount; ++r) {
+        st.uncovered[r] = r;
+        st.position[r] = static_cast<std::int32_t>(r);
+    }
+    std::vector<std::uint16_t>& count = st.count;
+    const std::vector<std::uint32_t>& uncovered = st.uncovered;
     // The XOR of the listed blocks covering a case: the one block itself where the count is 1.
     std::vector<std::uint32_t> only(m_caseCount, 0);
     std::vector<std::uint64_t> stamp(blockCount, 0);
     std::vector<char> canAdd(blockCount, 1);
     std::vector<std::uint32_t> list;
     std::vector<std::int32_t> listPos(blockCount, -1);
-    std::vector<std::uint32_t> uncovered(m_caseCount);
-    std::vector<std::int32_t> uncoveredPos(m_caseCount);
-    for (std::uint32_t r = 0; r < m_caseCount; ++r) {
-        uncovered[r] = r;
-        uncoveredPos[r] = static_cast<std::int32_t>(r);
-    }
     std::uint64_t clock = 0;
 
     const auto add = [&](std::uint32_t b) {
@@ -436,15 +440,10 @@ WheelBets CoverSearch::weightedShrink(const WheelBets& start, std::uint64_t seed
                         canAdd[other] = 1;
                     }
                 }
-                const std::int32_t p = uncoveredPos[r];
-                uncoveredPos[uncovered.back()] = p;
-                uncovered[static_cast<std::size_t>(p)] = uncovered.back();
-                uncovered.pop_back();
-                uncoveredPos[r] = -1;
             } else if (count[r] == 1) {
                 score[only[r]] += weight[r];
             }
-            ++count[r];
+            st.cover(r);
             only[r] ^= b;
         }
         std::int64_t loss = 0;
@@ -460,7 +459,7 @@ WheelBets CoverSearch::weightedShrink(const WheelBets& start, std::uint64_t seed
         list.pop_back();
         listPos[b] = -1;
         for (const std::uint32_t r : casesOf(b)) {
-            --count[r];
+            st.uncover(r);
             only[r] ^= b;
             if (count[r] == 0) {
                 for (const std::uint32_t other : blocksOf(r)) {
@@ -469,8 +468,6 @@ WheelBets CoverSearch::weightedShrink(const WheelBets& start, std::uint64_t seed
                         canAdd[other] = 1;
                     }
                 }
-                uncoveredPos[r] = static_cast<std::int32_t>(uncovered.size());
-                uncovered.push_back(r);
             } else if (count[r] == 1) {
                 score[only[r]] -= weight[r];
             }
