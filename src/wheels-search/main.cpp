@@ -4,7 +4,8 @@
 // For each guarantee it starts from plain greedy (and from the stored wheel, and for some sizes from a
 // construction: a search over group orbits for 12 and 13 reds 中5保5, groups of reds joined with a ternary code
 // for 18 reds 中6保4, and for 中M保T with M > T the stored wheels on two parts of the reds joined, see
-// joinWheels), anneals for the given time and keeps the smallest
+// joinWheels; with --steiner yes, for 中M保3 the blocks of the Steiner system S(3,6,22) on the reds, see
+// steinerWheel), anneals for the given time and keeps the smallest
 // wheel that the prover accepts. A stored wheel is only ever replaced by a smaller proven one.
 //   nice -n 19 yaolan-wheels-search --file resources/wheels/wheels.txt --seconds 300 --only 19:6:4 --target 52
 //       --grow-from 18
@@ -27,9 +28,12 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -141,6 +145,75 @@ WheelBets groupCodeWheel18()
             return bets;
     }
     return {};
+}
+
+/// The 77 blocks of the Steiner system S(3,6,22) (every 3 of 22 points in exactly one block): points 0..20 are
+/// the points of the projective plane over GF(4) and point 21 is one more. The blocks are the 21 lines, each with
+/// point 21, and one of the three classes of 56 hyperovals (six points, no three on a line), the class of the
+/// first one found: those meeting it in 0 or 2 points.
+std::vector<std::uint32_t> steinerBlocks22()
+{
+    // GF(4) = {0, 1, w, w^2} as 0..3; adding is exclusive or.
+    const auto times = [](int a, int b) {
+        static constexpr int LOG[4] = {0, 0, 1, 2};
+        static constexpr int EXP[3] = {1, 2, 3};
+        return a == 0 || b == 0 ? 0 : EXP[(LOG[a] + LOG[b]) % 3];
+    };
+    std::vector<std::array<int, 3>> points; // the first nonzero coordinate is 1
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            for (int z = 0; z < 4; ++z) {
+                const int lead = x != 0 ? x : (y != 0 ? y : z);
+                if (lead == 1)
+                    points.push_back({x, y, z});
+            }
+    std::vector<std::uint32_t> lines;
+    for (const auto& l : points) {
+        std::uint32_t line = 0;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if ((times(l[0], points[i][0]) ^ times(l[1], points[i][1]) ^ times(l[2], points[i][2])) == 0)
+                line |= 1u << i;
+        lines.push_back(line);
+    }
+    const auto noThreeOnALine = [&](std::uint32_t set) {
+        for (const std::uint32_t line : lines)
+            if (std::popcount(set & line) >= 3)
+                return false;
+        return true;
+    };
+    std::vector<std::uint32_t> hyperovals;
+    for (std::uint32_t set = 0x3f; set < (1u << 21);) {
+        if (noThreeOnALine(set))
+            hyperovals.push_back(set);
+        const std::uint32_t low = set & -set, up = set + low; // next set of six points
+        set = up | (((set ^ up) >> 2) / low);
+    }
+    std::vector<std::uint32_t> blocks;
+    for (const std::uint32_t line : lines)
+        blocks.push_back(line | (1u << 21));
+    for (const std::uint32_t oval : hyperovals)
+        if (const int meet = std::popcount(oval & hyperovals.front()); meet % 2 == 0)
+            blocks.push_back(oval);
+    return blocks;
+}
+
+/// A covering of every 3 of `reds` reds (reds <= 22) in 77 bets: the blocks of S(3,6,22) on the first `reds`
+/// points, each filled up to six with random reds it lacks (`seed`). A start for the annealing on 中M保3: cut
+/// down, it reaches sizes the greedy start does not (before the filling every three reds are in exactly one
+/// bet, none held twice). How the blocks are filled matters: filling all with the same few reds makes a far
+/// worse start.
+WheelBets steinerWheel(int reds, std::uint64_t seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_int_distribution<int> red(0, reds - 1);
+    std::set<std::uint32_t> bets;
+    for (std::uint32_t b : steinerBlocks22()) {
+        b &= (1u << reds) - 1u;
+        while (std::popcount(b) < 6)
+            b |= 1u << red(random);
+        bets.insert(b);
+    }
+    return WheelBets(bets.begin(), bets.end());
 }
 
 /// A wheel on `reds` reds from one on reds + 1: the last red is replaced in each bet by the first red the bet
@@ -401,6 +474,8 @@ int main(int argc, char** argv)
     // --affine A: the same with the group of the maps x -> x + 1 and x -> A x modulo the largest prime P <= V
     // (the reds from P on stay put); A = 1 gives the cyclic group of order P, a larger order of A a larger group.
     int affine = 0;
+    // --steiner yes: on 中M保3 the annealing at --target starts from the blocks of S(3,6,22) (steinerWheel).
+    bool steiner = false;
     // --target N: anneal at N bets at once (from the stored wheel cut down to N) instead of one bet fewer at a
     // time, then go on shrinking from what it found; --hot and --cold set that annealing's temperatures and
     // --round its moves per round (0: from the number of cases).
@@ -425,6 +500,8 @@ int main(int argc, char** argv)
             cycles = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--affine"))
             affine = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--steiner"))
+            steiner = args[i + 1] == QLatin1String("yes");
         else if (args[i] == QLatin1String("--target"))
             target = args[i + 1].toULongLong();
         else if (args[i] == QLatin1String("--grow-from"))
@@ -578,6 +655,8 @@ int main(int argc, char** argv)
                 if (const StoredWheel* fewer = WheelCatalog::find(wheels, {growFrom, m, t}); fewer && growFrom < v)
                     annealStart = fewer->bets;
                 const std::uint64_t runSeed = seed * 100000u + 1000u * v + 10u * m + t;
+                if (steiner && t == 3 && v <= 22)
+                    annealStart = steinerWheel(v, runSeed);
                 if (target > 0 && target < start.size() && !weighted) {
                     const WheelBets found = search.anneal(target, annealStart, runSeed + 1, until,
                                                           common::TaskControl().withNote([](const QString& text) {
