@@ -657,24 +657,20 @@ int main(int argc, char** argv)
                 const std::uint64_t runSeed = seed * 100000u + 1000u * v + 10u * m + t;
                 if (steiner && t == 3 && v <= 22)
                     annealStart = steinerWheel(v, runSeed);
+                // The searches' progress notes go to stderr.
+                const common::TaskControl printNotes = common::TaskControl().withNote(
+                    [](const QString& text) { std::fprintf(stderr, "  %s\n", qPrintable(text)); });
                 if (target > 0 && target < start.size() && !weighted) {
-                    const WheelBets found = search.anneal(target, annealStart, runSeed + 1, until,
-                                                          common::TaskControl().withNote([](const QString& text) {
-                                                              std::fprintf(stderr, "  %s\n", qPrintable(text));
-                                                          }),
-                                                          schedule);
+                    const WheelBets found =
+                        search.anneal(target, annealStart, runSeed + 1, until, printNotes, schedule);
+                    const bool proven = !found.empty() && WheelProver::proves(kind, found);
                     std::fprintf(stderr, "  annealing at %zu: %s\n", target,
-                                 found.empty() ? "not found" : (WheelProver::proves(kind, found) ? "found" : "fails"));
-                    if (!found.empty() && WheelProver::proves(kind, found))
+                                 found.empty() ? "not found" : (proven ? "found" : "fails"));
+                    if (proven)
                         start = found;
                 }
-                const WheelBets best =
-                    weighted ? search.weightedShrink(start, runSeed, until,
-                                                     common::TaskControl().withNote([](const QString& text) {
-                                                         std::fprintf(stderr, "  %s\n", qPrintable(text));
-                                                     }),
-                                                     0, target)
-                             : search.shrink(start, runSeed, until);
+                const WheelBets best = weighted ? search.weightedShrink(start, runSeed, until, printNotes, 0, target)
+                                                : search.shrink(start, runSeed, until);
                 if (!WheelProver::proves(kind, best)) {
                     std::fprintf(stderr, "%d %d:%d search result fails the proof\n", v, m, t);
                     continue;
